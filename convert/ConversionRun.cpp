@@ -1,0 +1,188 @@
+#include "ConversionRun.h"
+
+#include <array>
+#include <vector>
+
+#include "CodePage932.h"
+#include "FileIO.h"
+#include "LineConverter.h"
+#include "LineList.h"
+#include "Paths.h"
+#include "Unicode.h"
+
+namespace fs = std::filesystem;
+
+namespace orbel {
+
+namespace {
+
+constexpr size_t kSlotCount = 7;
+constexpr size_t kFirstSlotLine = 3;
+constexpr size_t kMinimumLines = 11;
+constexpr std::array<const char*, kSlotCount> kSlotKeys = {"data02", "dataa1", "dataa2", "datab1",
+                                                           "datab2", "datac1", "datac2"};
+
+constexpr const char* kTooShort = "人格基本ファイルの行数が足りません";
+constexpr const char* kBalloonAttention1 = "## Attention ##: 吹き出しの仕様は";
+constexpr const char* kBalloonAttention2 = "リファレンスで確認してください";
+constexpr const char* kConfirmation =
+    "データファイルの解析が終わりました。\r\nOKボタンを押せばファイルを書き出します。";
+constexpr const char* kWritten =
+    "書き込みが終了しました。後はReferenceを参考にして修正してください\r\n画像ファイルは自分で移してください(汗)";
+
+struct TSlot {
+    std::u16string fileName;    // as the basic file names it
+    std::u16string outputName;  // with the extension ".obd"
+    fs::path inputPath;         // the file read, or the path found missing
+    bool found = false;
+    TLineList converted;
+};
+
+struct TRunState {
+    fs::path basicFile;
+    std::string name;
+    std::u16string dataFolder;
+    std::string defaultBitmap;
+    bool balloon = false;
+    std::array<TSlot, kSlotCount> slots;
+};
+
+std::string TrimBlanks(const std::string& text) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    size_t begin = 0, end = text.size();
+    while (begin < end && blank(text[begin])) ++begin;
+    while (end > begin && blank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string ToUtf8(std::u16string_view text) {
+    return Utf16ToUtf8(text);
+}
+
+TLineList LoadWhole(const fs::path& path) {
+    TLineText text = LoadLines(path);
+    if (text.cutAtNul)
+        throw EConversionRefused("ファイル " + DisplayPath(path) + " に NUL 文字があるため変換できません");
+    return std::move(text.lines);
+}
+
+// Output names must stay inside the program folder.
+void RefuseEscapingName(std::u16string_view name) {
+    if (EscapesFolder(name))
+        throw EConversionRefused("出力先 " + ToUtf8(name) + " はプログラムのフォルダの外を指すため書き出せません");
+}
+
+void TakeBasicFields(const TLineList& lines, TRunState& run) {
+    run.name = TrimBlanks(lines[1]);
+    run.dataFolder = ExcludeTrailingDelimiter(Cp932ToUnicode(lines[2]));
+    for (size_t k = 0; k < kSlotCount; ++k) {
+        run.slots[k].fileName = Cp932ToUnicode(lines[kFirstSlotLine + k]);
+        run.slots[k].outputName = ChangeFileExt(run.slots[k].fileName, u".obd");
+    }
+    run.defaultBitmap = lines[10];
+    run.balloon = lines.size() >= 14 && !lines[11].empty() && !lines[12].empty() && !lines[13].empty();
+}
+
+std::string ReplaceGifWithBmp(std::string line) {
+    for (size_t i = line.find('.'); i != std::string::npos && i + 4 <= line.size(); i = line.find('.', i + 1)) {
+        const auto lower = [&](size_t k) { return static_cast<char>(line[k] | 0x20); };
+        if (lower(i + 1) == 'g' && lower(i + 2) == 'i' && lower(i + 3) == 'f') line.replace(i, 4, ".bmp");
+    }
+    return line;
+}
+
+void ConvertSlot(TConversionHost& host, const fs::path& inputFolder, const std::u16string& dataFolder, bool replaceGif,
+                 TSlot& slot) {
+    const fs::path relative = AppendWindowsName({}, dataFolder + u"\\" + slot.fileName);
+    slot.inputPath = ResolveLetterCase(inputFolder, relative);
+    if (!FileExists(slot.inputPath)) {
+        host.Log("NotFound: " + DisplayPath(slot.inputPath));
+        return;
+    }
+    TLineList lines = LoadWhole(slot.inputPath);
+    slot.found = true;
+    host.Log("Open: " + DisplayPath(slot.inputPath) + " ...");
+    slot.converted.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        TConvertedLine result = ConvertLine(lines[i]);
+        slot.converted.push_back(replaceGif ? ReplaceGifWithBmp(std::move(result.line)) : std::move(result.line));
+        if (!result.warnings.empty())
+            host.Log("Line" + std::to_string(i) + ": " + ToUtf8(Cp932ToUnicode(result.warnings)));
+    }
+}
+
+// The run must never write over one of the files it read.
+void RefuseOverwritingInput(const fs::path& output, const std::vector<fs::path>& inputs) {
+    std::error_code ec;
+    for (const fs::path& input : inputs) {
+        if (fs::equivalent(output, input, ec))
+            throw EConversionRefused("出力ファイル " + DisplayPath(output) + " が入力ファイルと同じため書き出せません");
+    }
+}
+
+TLineList ControlFile(const TRunState& run) {
+    TLineList lines = {"version",
+                       "211",
+                       "name",
+                       run.name,
+                       "folder",
+                       UnicodeToCp932(run.dataFolder),
+                       "defaultbitmap",
+                       run.defaultBitmap,
+                       "transparentbitmap",
+                       "false"};
+    for (size_t k = 0; k < kSlotCount; ++k) {
+        lines.emplace_back(kSlotKeys[k]);
+        lines.push_back(UnicodeToCp932(run.slots[k].outputName));
+    }
+    return lines;
+}
+
+}  // namespace
+
+TConversionOutcome ConversionRun(TConversionHost& host) {
+    TRunState run;
+    const std::optional<fs::path> chosen = host.ChooseBasicFile();
+    if (!chosen) return TConversionOutcome::Cancelled;
+    run.basicFile = *chosen;
+
+    const TLineList basic = LoadWhole(run.basicFile);
+    if (basic.size() < kMinimumLines) {
+        host.Log(kTooShort);
+        return TConversionOutcome::Stopped;
+    }
+    TakeBasicFields(basic, run);
+    RefuseEscapingName(run.dataFolder);
+    for (const TSlot& slot : run.slots) RefuseEscapingName(slot.outputName);
+
+    const bool replaceGif = host.ReplaceGifWithBmp();
+    const fs::path inputFolder = run.basicFile.parent_path();
+    for (TSlot& slot : run.slots) ConvertSlot(host, inputFolder, run.dataFolder, replaceGif, slot);
+    if (run.balloon) {
+        host.Log(kBalloonAttention1);
+        host.Log(kBalloonAttention2);
+    }
+
+    const fs::path programFolder = host.ProgramFolder();
+    const fs::path controlPath = programFolder / ChangeFileExt(run.basicFile.filename(), ".obc");
+    std::vector<fs::path> inputs = {run.basicFile};
+    for (const TSlot& slot : run.slots)
+        if (slot.found) inputs.push_back(slot.inputPath);
+    std::array<fs::path, kSlotCount> outputs;
+    for (size_t k = 0; k < kSlotCount; ++k) {
+        outputs[k] = AppendWindowsName(programFolder, run.dataFolder + u"\\" + run.slots[k].outputName);
+        RefuseOverwritingInput(outputs[k], inputs);
+    }
+    RefuseOverwritingInput(controlPath, inputs);
+
+    if (!host.Confirm(kConfirmation)) return TConversionOutcome::Cancelled;
+
+    std::error_code ignored;  // a folder that cannot be made shows as the files' create errors
+    fs::create_directory(AppendWindowsName(programFolder, run.dataFolder), ignored);
+    for (size_t k = 0; k < kSlotCount; ++k) SaveLines(outputs[k], run.slots[k].converted);
+    SaveLines(controlPath, ControlFile(run));
+    host.ShowMessage(kWritten);
+    return TConversionOutcome::Written;
+}
+
+}  // namespace orbel

@@ -1,0 +1,44 @@
+#pragma once
+// The conversion of a whole 2.00 personality: reads its basic file and seven
+// data files, logs what needs the author's attention, and after confirmation
+// writes the 2.11 control file and data files into the program folder.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "OrbelErrors.h"
+
+namespace orbel {
+
+// What the run needs from whoever drives it (the window, a command line, a
+// test). Texts are UTF-8; a log entry may hold CR LF and then shows as
+// several lines.
+class TConversionHost {
+public:
+    virtual ~TConversionHost() = default;
+    virtual std::optional<std::filesystem::path> ChooseBasicFile() = 0;
+    virtual bool ReplaceGifWithBmp() = 0;
+    virtual void Log(const std::string& entry) = 0;
+    virtual bool Confirm(const std::string& text) = 0;
+    virtual void ShowMessage(const std::string& text) = 0;
+    virtual std::filesystem::path ProgramFolder() = 0;
+};
+
+enum class TConversionOutcome {
+    Written,    // every output file was written
+    Cancelled,  // no basic file chosen, or the author did not confirm
+    Stopped,    // the basic file was too short; nothing written
+};
+
+// A personality the run refuses to convert because writing it would lose or
+// misplace data; raised before anything is written.
+class EConversionRefused : public EOrbelError {
+public:
+    using EOrbelError::EOrbelError;
+};
+
+// File errors (EFOpenError, EFCreateError, EWriteError) and EConversionRefused
+// end the run and propagate to the caller.
+TConversionOutcome ConversionRun(TConversionHost& host);
+
+}  // namespace orbel

@@ -1,0 +1,28 @@
+#pragma once
+// Rewrites one line of a 2.00 data file into its 2.11 form: tags whose form
+// changed get their new spelling, the match patterns of quoted records turn
+// from wildcards into regular expressions, and the line's notes say what the
+// author must fix by hand.
+#include <string>
+#include <string_view>
+
+namespace orbel {
+
+struct TConvertedLine {
+    std::string line;      // code page 932, without a line break
+    std::string warnings;  // code page 932; each note is CR LF + its text
+};
+
+TConvertedLine ConvertLine(std::string_view line);
+
+// Rebuilds a record of two or three quoted fields with its pattern fields
+// converted; any other line comes back unchanged.
+std::u16string ConvertRecordLine(std::u16string_view line);
+
+// Wildcard notation to regular-expression notation.
+std::u16string PatternToRegex(std::u16string_view field);
+
+// True when the numbers of "{" and "}" differ.
+bool BracesUnbalanced(std::u16string_view line);
+
+}  // namespace orbel

@@ -1,0 +1,117 @@
+#include "CodePage932.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "Exception.h"
+
+namespace orbel {
+
+namespace {
+
+#include "cp932_table.inc"
+
+constexpr char16_t kEscapeBase = 0xDC00;
+
+bool IsTrailByte(unsigned char b) {
+    return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+
+size_t LeadRow(unsigned char lead) {
+    return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1);
+}
+
+char16_t DecodeDouble(unsigned char lead, unsigned char trail) {
+    return kCp932Double[LeadRow(lead) * 189 + (trail - 0x40)];
+}
+
+// Unicode unit -> code (one byte below 0x100, else lead * 256 + trail), 0 where unmapped.
+const std::array<uint16_t, 0x10000>& EncodeTable() {
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<uint16_t, 0x10000>>();
+        t->fill(0);
+        for (unsigned i = 0; i < kCp932EncodeCount; ++i) (*t)[kCp932Encode[2 * i]] = kCp932Encode[2 * i + 1];
+        return t;
+    }();
+    return *table;
+}
+
+bool IsEscapedByte(char16_t u) {
+    return u >= kEscapeBase + 0x80 && u <= kEscapeBase + 0xFF;
+}
+
+// Appends the code of text[i], or returns false when code page 932 lacks it.
+bool AppendCode(std::string& out, char16_t u, const std::array<uint16_t, 0x10000>& table) {
+    if (u < 0x80) {
+        out.push_back(static_cast<char>(u));
+        return true;
+    }
+    if (IsEscapedByte(u)) {
+        out.push_back(static_cast<char>(u - kEscapeBase));
+        return true;
+    }
+    const uint16_t code = table[u];
+    if (code == 0) return false;
+    if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
+    out.push_back(static_cast<char>(code & 0xFF));
+    return true;
+}
+
+char32_t CharacterAt(std::u16string_view text, size_t i) {
+    const char16_t u = text[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        return 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    return u;
+}
+
+}  // namespace
+
+std::u16string Cp932ToUnicode(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out.push_back(b);
+            continue;
+        }
+        if (IsCp932LeadByte(b)) {
+            if (i + 1 < n && IsTrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
+                const char16_t u = DecodeDouble(b, static_cast<unsigned char>(bytes[i + 1]));
+                if (u != 0) {
+                    out.push_back(u);
+                    ++i;
+                    continue;
+                }
+            }
+            out.push_back(kEscapeBase + b);
+            continue;
+        }
+        const char16_t u = kCp932Single[b];
+        out.push_back(u != 0 ? u : kEscapeBase + b);
+    }
+    return out;
+}
+
+std::optional<size_t> FindUnencodable(std::u16string_view text) {
+    const auto& table = EncodeTable();
+    std::string scratch;
+    for (size_t i = 0; i < text.size(); ++i) {
+        scratch.clear();
+        if (!AppendCode(scratch, text[i], table)) return i;
+    }
+    return std::nullopt;
+}
+
+std::string UnicodeToCp932(std::u16string_view text) {
+    const auto& table = EncodeTable();
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!AppendCode(out, text[i], table)) throw EEncodingError(CharacterAt(text, i));
+    return out;
+}
+
+}  // namespace orbel

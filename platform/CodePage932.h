@@ -1,0 +1,27 @@
+#pragma once
+// Code page 932 (Microsoft's Shift_JIS) <-> UTF-16, by Microsoft's table.
+//
+// Decoding never fails and never loses a byte: a byte that does not start a
+// valid code becomes the lone surrogate U+DC00 + byte (U+DC80..U+DCFF), and
+// encoding turns such a surrogate back into its byte, so any byte string comes
+// back unchanged after decode and encode.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orbel {
+
+std::u16string Cp932ToUnicode(std::string_view bytes);
+
+// Throws EEncodingError for a character that code page 932 lacks.
+std::string UnicodeToCp932(std::u16string_view text);
+
+// The index of the first code unit that code page 932 cannot represent, if any.
+std::optional<size_t> FindUnencodable(std::u16string_view text);
+
+// True for the bytes that start a double-byte code.
+constexpr bool IsCp932LeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+}  // namespace orbel

@@ -1,0 +1,48 @@
+#pragma once
+// The general exception class of the program and the file and text errors
+// that the platform services raise. Messages are UTF-8 text.
+#include <exception>
+#include <filesystem>
+#include <string>
+
+namespace orbel {
+
+// Base of every error the program reports; it carries only its message.
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : message_(std::move(message)) {}
+    const char* what() const noexcept override { return message_.c_str(); }
+    const std::string& Message() const noexcept { return message_; }
+
+private:
+    std::string message_;
+};
+
+// A file that is missing, is a folder or cannot be read.
+class EFOpenError : public Exception {
+public:
+    explicit EFOpenError(const std::filesystem::path& path);
+};
+
+// A file that cannot be created or replaced.
+class EFCreateError : public Exception {
+public:
+    explicit EFCreateError(const std::filesystem::path& path);
+};
+
+// A write that stopped short after the file was created.
+class EWriteError : public Exception {
+public:
+    explicit EWriteError(const std::filesystem::path& path);
+};
+
+// Text that holds a character code page 932 cannot represent.
+class EEncodingError : public Exception {
+public:
+    explicit EEncodingError(char32_t character);
+};
+
+// The path as shown in messages: its native bytes.
+std::string DisplayPath(const std::filesystem::path& path);
+
+}  // namespace orbel

@@ -1,0 +1,132 @@
+#include "Paths.h"
+
+#include <algorithm>
+
+#include "Unicode.h"
+
+namespace fs = std::filesystem;
+
+namespace orbel {
+
+namespace {
+
+// The index just past the folder part of a Windows name.
+size_t FileNameStart(std::u16string_view name) {
+    const size_t last = name.find_last_of(u"\\/:");
+    return last == std::u16string_view::npos ? 0 : last + 1;
+}
+
+// Letter case as file systems that ignore it see it: ASCII and full-width Latin.
+char16_t CaseFold(char16_t c) {
+    if (c >= u'A' && c <= u'Z') return c + (u'a' - u'A');
+    if (c >= 0xFF21 && c <= 0xFF3A) return c + 0x20;
+    return c;
+}
+
+bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return CaseFold(x) == CaseFold(y); });
+}
+
+std::u16string NativeToText(const fs::path& component) {
+    return Utf8ToUtf16(component.string());
+}
+
+fs::path TextToNative(std::u16string_view text) {
+    return fs::path(Utf16ToUtf8(text));
+}
+
+// The single entry of `folder` whose name matches `wanted` ignoring case.
+bool FindUniqueMatch(const fs::path& folder, const fs::path& wanted, fs::path& match) {
+    std::error_code ec;
+    const std::u16string name = NativeToText(wanted);
+    int found = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (EqualIgnoringCase(NativeToText(it->path().filename()), name)) {
+            match = it->path().filename();
+            ++found;
+        }
+    }
+    return found == 1;
+}
+
+}  // namespace
+
+bool IsWindowsDelimiter(char16_t c) {
+    return c == u'\\' || c == u'/';
+}
+
+std::u16string ChangeFileExt(std::u16string_view name, std::u16string_view extension) {
+    const size_t start = FileNameStart(name);
+    const size_t dot = name.find_last_of(u'.');
+    const size_t stem = dot != std::u16string_view::npos && dot >= start ? dot : name.size();
+    std::u16string result(name.substr(0, stem));
+    result += extension;
+    return result;
+}
+
+fs::path ChangeFileExt(const fs::path& path, std::string_view extension) {
+    const std::string& text = path.native();
+    const size_t slash = text.find_last_of('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = text.find_last_of('.');
+    const size_t stem = dot != std::string::npos && dot >= start ? dot : text.size();
+    return fs::path(text.substr(0, stem) + std::string(extension));
+}
+
+std::u16string ExcludeTrailingDelimiter(std::u16string_view name) {
+    if (!name.empty() && name.back() == u'\\') name.remove_suffix(1);
+    return std::u16string(name);
+}
+
+bool EscapesFolder(std::u16string_view name) {
+    if (!name.empty() && IsWindowsDelimiter(name.front())) return true;
+    if (name.size() >= 2 && name[1] == u':') return true;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = start;
+        while (end < name.size() && !IsWindowsDelimiter(name[end])) ++end;
+        if (name.substr(start, end - start) == u"..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+fs::path AppendWindowsName(const fs::path& folder, std::u16string_view name) {
+    fs::path result = folder;
+    size_t start = 0;
+    while (start < name.size()) {
+        size_t end = start;
+        while (end < name.size() && !IsWindowsDelimiter(name[end])) ++end;
+        if (end > start) result /= TextToNative(name.substr(start, end - start));
+        start = end + 1;
+    }
+    if (!name.empty() && IsWindowsDelimiter(name.back())) result /= "";
+    return result;
+}
+
+fs::path ResolveLetterCase(const fs::path& folder, const fs::path& relative) {
+    std::error_code ec;
+    const fs::path exact = folder / relative;
+    if (fs::exists(exact, ec)) return exact;
+    fs::path current = folder;
+    for (const fs::path& component : relative) {
+        fs::path match;
+        if (component.empty() || fs::exists(current / component, ec)) {
+            current /= component;
+        } else if (FindUniqueMatch(current, component, match)) {
+            current /= match;
+        } else {
+            return exact;
+        }
+    }
+    return current;
+}
+
+fs::path ExecutableFolder() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : self.parent_path();
+}
+
+}  // namespace orbel

@@ -1,0 +1,16 @@
+#pragma once
+// UTF-8 <-> UTF-16 conversion that never loses a byte: a byte that is not
+// part of valid UTF-8 becomes the lone surrogate U+DC80..U+DCFF and turns back
+// into that byte, the same convention the code page 932 codec uses.
+#include <string>
+#include <string_view>
+
+namespace orbel {
+
+std::u16string Utf8ToUtf16(std::string_view utf8);
+
+// Lone surrogates U+DC80..U+DCFF become their byte; other lone surrogates
+// become U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+
+}  // namespace orbel
