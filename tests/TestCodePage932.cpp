@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "CodePage932.h"
+#include "Exception.h"
+
+using namespace orbel;
+
+namespace {
+
+struct Mapping {
+    std::string bytes;
+    char16_t unit;
+};
+
+// Microsoft's table at the places where converters commonly differ.
+const Mapping kBothWays[] = {
+    {std::string(1, '\0'), 0x0000},
+    {"\x1A", 0x001A},
+    {"\x1C", 0x001C},
+    {"\x5C", 0x005C},
+    {"\x7E", 0x007E},
+    {"\x7F", 0x007F},
+    {"\x80", 0x0080},
+    {"\xA0", 0xF8F0},
+    {"\xA1", 0xFF61},
+    {"\xDF", 0xFF9F},
+    {"\xFD", 0xF8F1},
+    {"\xFE", 0xF8F2},
+    {"\xFF", 0xF8F3},
+    {"\x81\x5C", 0x2015},
+    {"\x81\x5F", 0xFF3C},
+    {"\x81\x60", 0xFF5E},
+    {"\x81\x7C", 0xFF0D},
+    {"\x81\x91", 0xFFE0},
+    {"\x81\x92", 0xFFE1},
+    {"\x81\xCA", 0xFFE2},
+    {"\x87\x54", 0x2160},
+    {"\xFA\x5C", 0x7E8A},
+    {"\xF0\x40", 0xE000},
+    {"\xF9\xFC", 0xE757},
+    {"\x83\x5C", 0x30BD},
+};
+
+// Codes that decode to a character whose preferred code is another one.
+const Mapping kDecodeOnly[] = {
+    {"\xED\x40", 0x7E8A},  // NEC-selected IBM extension; the IBM extension is preferred
+    {"\xFA\x4A", 0x2160},  // IBM extension; NEC row 13 is preferred
+    {"\xEE\xF9", 0xFFE2},  // JIS X 0208 is preferred
+};
+
+}  // namespace
+
+TEST(CodePage932, FollowsMicrosoftTable) {
+    for (const auto& m : kBothWays) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(m.unit));
+        EXPECT_EQ(Cp932ToUnicode(m.bytes), std::u16string(1, m.unit));
+        EXPECT_EQ(UnicodeToCp932(std::u16string(1, m.unit)), m.bytes);
+    }
+    for (const auto& m : kDecodeOnly) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(m.unit));
+        EXPECT_EQ(Cp932ToUnicode(m.bytes), std::u16string(1, m.unit));
+        EXPECT_NE(UnicodeToCp932(std::u16string(1, m.unit)), m.bytes);
+    }
+    const std::u16string userDefined = Cp932ToUnicode("\xF0\x40\xF0\x7E\xF0\x80\xF1\x40");
+    EXPECT_EQ(userDefined, (std::u16string{0xE000, 0xE03E, 0xE03F, 0xE0BC}));
+}
+
+TEST(CodePage932, InvalidBytesComeBackByteForByte) {
+    // Lone lead bytes, unmapped pairs, a lead byte at the end, a lead before an invalid trail.
+    const std::string invalid[] = {"\x81", "a\x85\x40z", "\x82\x7F", "\x81\x22", "\xEF\xFC\x81\x81\xFC"};
+    for (const auto& bytes : invalid) {
+        const std::u16string text = Cp932ToUnicode(bytes);
+        EXPECT_EQ(UnicodeToCp932(text), bytes);
+    }
+    EXPECT_EQ(Cp932ToUnicode("\x85\x40"), (std::u16string{0xDC85, u'@'}));
+
+    // Any bytes but the lead bytes of rows that duplicate characters of other
+    // rows (0x87, 0xED, 0xEE, 0xFA..0xFC): those encode to the preferred code.
+    std::mt19937 random(932);
+    for (int round = 0; round < 5000; ++round) {
+        std::string bytes(random() % 40, '\0');
+        const auto duplicateRow = [](unsigned char b) { return b == 0x87 || b == 0xED || b == 0xEE || b >= 0xFA; };
+        for (char& b : bytes) {
+            do b = static_cast<char>(random());
+            while (duplicateRow(static_cast<unsigned char>(b)) && static_cast<unsigned char>(b) <= 0xFC);
+        }
+        ASSERT_EQ(UnicodeToCp932(Cp932ToUnicode(bytes)), bytes) << testing::PrintToString(bytes);
+    }
+}
+
+TEST(CodePage932, DuplicateCodesKeepTheirCharacters) {
+    std::mt19937 random(31);
+    const auto escaped = [](char16_t u) { return u >= 0xDC80 && u <= 0xDCFF; };
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes(random() % 12, '\0');
+        for (char& b : bytes) b = static_cast<char>(random());
+        const std::u16string text = Cp932ToUnicode(bytes);
+        if (std::any_of(text.begin(), text.end(), escaped)) continue;  // valid text only
+        ASSERT_EQ(Cp932ToUnicode(UnicodeToCp932(text)), text) << testing::PrintToString(bytes);
+    }
+}
+
+TEST(CodePage932, EveryValidCodeRoundTrips) {
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!IsCp932LeadByte(static_cast<unsigned char>(lead))) continue;
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+            const std::u16string text = Cp932ToUnicode(code);
+            if (text.size() != 1) continue;  // unmapped: two escaped units
+            const std::u16string again = Cp932ToUnicode(UnicodeToCp932(text));
+            ASSERT_EQ(again, text) << std::hex << lead << trail;
+        }
+    }
+}
+
+TEST(CodePage932, MissingCharacterIsReportedNotReplaced) {
+    const std::pair<std::u16string, size_t> missing[] = {
+        {u"a\u00E9b", 1}, {u"\U0001F600", 0}, {u"ab\u20AC", 2}, {u"\xDC41", 0}};
+    for (const auto& [text, index] : missing) {
+        EXPECT_THROW(UnicodeToCp932(text), EEncodingError);
+        EXPECT_EQ(FindUnencodable(text), index);
+    }
+    try {
+        UnicodeToCp932(u"x\u00E9");
+        FAIL();
+    } catch (const EEncodingError& e) {
+        EXPECT_STREQ(e.what(), "文字 U+00E9 は Shift_JIS で表せません");
+    }
+    EXPECT_EQ(FindUnencodable(u"日本語ｶﾅ"), std::nullopt);
+}

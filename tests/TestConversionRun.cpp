@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include "ConversionRun.h"
+#include "Exception.h"
+#include "FakeConversionHost.h"
+#include "TempFolder.h"
+
+using namespace orbel;
+using namespace orbel::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kConfirmation = "データファイルの解析が終わりました。\r\nOKボタンを押せばファイルを書き出します。";
+const std::string kWritten =
+    "書き込みが終了しました。後はReferenceを参考にして修正してください\r\n画像ファイルは自分で移してください(汗)";
+
+std::string Crlf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+// A personality in <temp>/in and a program folder <temp>/prog.
+class ConversionRunTest : public testing::Test {
+protected:
+    TempFolder temp;
+    fs::path in = temp / "in";
+    fs::path prog = temp / "prog";
+    FakeConversionHost host;
+
+    void SetUp() override {
+        fs::create_directories(in / "sample");
+        fs::create_directories(prog);
+        host.programFolder = prog;
+        host.chosen = in / "sample.txt";
+    }
+
+    void WriteBasic(std::vector<std::string> lines) {
+        std::string text;
+        for (const auto& line : lines) text += Sjis(line) + "\r\n";
+        WriteBytes(in / "sample.txt", text);
+    }
+
+    static std::vector<std::string> WorkedBasic() {
+        return {"header", "  Sample  ", "sample\\", "talk.txt", "a1.txt",    "a2.txt",
+                "b1.txt", "b2.txt",     "c1.txt",   "c2.dat",   "sample.bmp"};
+    }
+
+    void WriteData(const std::string& name, const std::string& utf8) { WriteBytes(in / "sample" / name, Sjis(utf8)); }
+
+    size_t FilesIn(const fs::path& folder) {
+        return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    }
+};
+
+}  // namespace
+
+TEST_F(ConversionRunTest, WorkedExampleEndToEnd) {
+    WriteBasic(WorkedBasic());
+    WriteData("talk.txt", "{$name} says {RandomB 1}\r\n\"*hi?\",\"yo\"\r\n{topic}\r\n");
+    for (const char* name : {"a1.txt", "a2.txt", "b1.txt", "b2.txt", "c1.txt"}) WriteData(name, "plain\n");
+    WriteData("c2.dat", "pic.GIF and x.gif\n");
+
+    EXPECT_EQ(ConversionRun(host), TConversionOutcome::Written);
+
+    const fs::path out = prog / "sample";
+    EXPECT_EQ(ReadBytes(prog / "sample.obc"), Crlf({"version",       "211",        "name",
+                                                    "Sample",        "folder",     "sample",
+                                                    "defaultbitmap", "sample.bmp", "transparentbitmap",
+                                                    "false",         "data02",     "talk.obd",
+                                                    "dataa1",        "a1.obd",     "dataa2",
+                                                    "a2.obd",        "datab1",     "b1.obd",
+                                                    "datab2",        "b2.obd",     "datac1",
+                                                    "c1.obd",        "datac2",     "c2.obd"}));
+    EXPECT_EQ(FilesIn(out), 7u);
+    EXPECT_EQ(ReadBytes(out / "talk.obd"), Sjis(Crlf({"{$:name} says {RandomB: 1}", "\".*hi.\",\"yo\"", "{topic}"})));
+    EXPECT_EQ(ReadBytes(out / "a1.obd"), "plain\r\n");
+    EXPECT_EQ(ReadBytes(out / "c2.obd"), "pic.bmp and x.bmp\r\n");
+
+    const std::string folder = (in / "sample").string() + "/";
+    EXPECT_EQ(host.log, (std::vector<std::string>{
+                            "Open: " + folder + "talk.txt ...",
+                            "Line2: \r\n廃止されたタグ{Topic}",
+                            "Open: " + folder + "a1.txt ...",
+                            "Open: " + folder + "a2.txt ...",
+                            "Open: " + folder + "b1.txt ...",
+                            "Open: " + folder + "b2.txt ...",
+                            "Open: " + folder + "c1.txt ...",
+                            "Open: " + folder + "c2.dat ...",
+                        }));
+    EXPECT_EQ(host.confirmations, std::vector<std::string>{kConfirmation});
+    EXPECT_EQ(host.messages, std::vector<std::string>{kWritten});
+
+    // A second run replaces the first run's outputs.
+    WriteData("a1.txt", "changed\n");
+    host.replaceGif = false;
+    EXPECT_EQ(ConversionRun(host), TConversionOutcome::Written);
+    EXPECT_EQ(ReadBytes(out / "a1.obd"), "changed\r\n");
+    EXPECT_EQ(ReadBytes(out / "c2.obd"), "pic.GIF and x.gif\r\n");
+}
+
+TEST_F(ConversionRunTest, MissingAndEmptySlots) {
+    auto basic = WorkedBasic();
+    basic[4] = "";             // slot 1: empty name
+    basic[5] = "Missing.TXT";  // slot 2: no such file
+    WriteBasic(basic);
+    for (const char* name : {"talk.txt", "b1.txt", "b2.txt", "c1.txt", "c2.dat"}) WriteData(name, "x\n");
+
+    EXPECT_EQ(ConversionRun(host), TConversionOutcome::Written);
+    const std::string folder = (in / "sample").string() + "/";
+    EXPECT_EQ(host.log[1], "NotFound: " + folder);
+    EXPECT_EQ(host.log[2], "NotFound: " + folder + "Missing.TXT");
+    EXPECT_EQ(ReadBytes(prog / "sample" / ".obd"), "");
+    EXPECT_EQ(ReadBytes(prog / "sample" / "Missing.obd"), "");
+    const std::string control = ReadBytes(prog / "sample.obc");
+    EXPECT_NE(control.find("dataa1\r\n.obd\r\ndataa2\r\nMissing.obd\r\n"), std::string::npos);
+}
+
+TEST_F(ConversionRunTest, NamesDifferingInLetterCaseFindTheFile) {
+    auto basic = WorkedBasic();
+    basic[2] = "SAMPLE";
+    basic[3] = "Talk.TXT";
+    WriteBasic(basic);
+    WriteData("talk.txt", "{$x}\n");
+    EXPECT_EQ(ConversionRun(host), TConversionOutcome::Written);
+    EXPECT_EQ(host.log[0], "Open: " + (in / "sample" / "talk.txt").string() + " ...");
+    EXPECT_EQ(ReadBytes(prog / "SAMPLE" / "Talk.obd"), "{$:x}\r\n");
+}
+
+TEST_F(ConversionRunTest, ShortBasicFileAndBalloonSettings) {
+    auto basic = WorkedBasic();
+    basic.pop_back();  // 10 lines
+    WriteBasic(basic);
+    EXPECT_EQ(ConversionRun(host), TConversionOutcome::Stopped);
+    EXPECT_EQ(host.log, std::vector<std::string>{"人格基本ファイルの行数が足りません"});
+    EXPECT_TRUE(host.confirmations.empty());
+
+    const std::vector<std::string> attention = {"## Attention ##: 吹き出しの仕様は", "リファレンスで確認してください"};
+    struct Case {
+        std::vector<std::string> extra;
+        bool notice;
+    };
+    const Case cases[] = {{{}, false}, {{"a", "", "c"}, false}, {{"a", "b"}, false}, {{"a", "b", "c"}, true}};
+    for (const auto& c : cases) {
+        auto lines = WorkedBasic();
+        lines.insert(lines.end(), c.extra.begin(), c.extra.end());
+        WriteBasic(lines);
+        host.log.clear();
+        EXPECT_EQ(ConversionRun(host), TConversionOutcome::Written);
+        const bool noticed =
+            host.log.size() >= 2 && std::vector<std::string>(host.log.end() - 2, host.log.end()) == attention;
+        EXPECT_EQ(noticed, c.notice) << c.extra.size();
+    }
+}
+
+TEST_F(ConversionRunTest, CancelWritesNothing) {
+    WriteBasic(WorkedBasic());
+    WriteData("talk.txt", "x\n");
+    host.confirm = false;
+    EXPECT_EQ(ConversionRun(host), TConversionOutcome::Cancelled);
+    EXPECT_EQ(FilesIn(prog), 0u);
+
+    host.chosen.reset();
+    host.log.clear();
+    EXPECT_EQ(ConversionRun(host), TConversionOutcome::Cancelled);
+    EXPECT_TRUE(host.log.empty());
+}
+
+TEST_F(ConversionRunTest, FileErrorsEndTheRun) {
+    fs::remove(in / "sample.txt");
+    try {
+        ConversionRun(host);
+        FAIL();
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), "ファイル " + (in / "sample.txt").string() + " は開けません");
+    }
+
+    WriteBasic(WorkedBasic());
+    fs::create_directory(prog / "sample");
+    fs::create_directory(prog / "sample" / "a1.obd");  // a folder where an output file goes
+    try {
+        ConversionRun(host);
+        FAIL();
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), "ファイル " + (prog / "sample" / "a1.obd").string() + " を作成できません");
+    }
+    EXPECT_TRUE(fs::exists(prog / "sample" / "talk.obd")) << "files written before the error stay";
+    EXPECT_FALSE(fs::exists(prog / "sample.obc"));
+}
+
+TEST_F(ConversionRunTest, RefusesBeforeWritingAnything) {
+    struct Case {
+        std::string what;
+        size_t line;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"parent folder", 2, "..\\elsewhere"}, {"absolute folder", 2, "\\root"}, {"drive", 2, "C:\\x"},
+        {"slot upward", 5, "..\\..\\a2.txt"},  {"slot absolute", 6, "/etc/b1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto basic = WorkedBasic();
+        basic[c.line] = c.value;
+        WriteBasic(basic);
+        EXPECT_THROW(ConversionRun(host), EConversionRefused);
+        EXPECT_EQ(FilesIn(prog), 0u);
+        EXPECT_EQ(FilesIn(temp.Path()), 2u);
+    }
+}
+
+TEST_F(ConversionRunTest, RefusesToWriteOverItsInputs) {
+    // The personality lies in the program folder and a data file already has the output name.
+    host.programFolder = in;
+    auto basic = WorkedBasic();
+    basic[3] = "talk.obd";
+    WriteBasic(basic);
+    WriteData("talk.obd", "{$x}\n");
+    try {
+        ConversionRun(host);
+        FAIL();
+    } catch (const EConversionRefused& e) {
+        EXPECT_NE(std::string(e.what()).find((in / "sample" / "talk.obd").string()), std::string::npos);
+    }
+    EXPECT_EQ(ReadBytes(in / "sample" / "talk.obd"), Sjis("{$x}\n"));
+    EXPECT_TRUE(host.confirmations.empty());
+
+    // A basic file named .obc would be replaced by the control file.
+    fs::rename(in / "sample.txt", in / "sample.obc");
+    host.chosen = in / "sample.obc";
+    basic[3] = "talk.txt";
+    WriteBytes(in / "sample.obc", Crlf(basic));
+    EXPECT_THROW(ConversionRun(host), EConversionRefused);
+    EXPECT_EQ(ReadBytes(in / "sample.obc"), Crlf(basic));
+}
+
+TEST_F(ConversionRunTest, RefusesFilesCutByNul) {
+    WriteBytes(in / "sample.txt", Crlf(WorkedBasic()) + std::string("\0tail\r\n", 7));
+    EXPECT_THROW(ConversionRun(host), EConversionRefused);
+
+    WriteBasic(WorkedBasic());
+    WriteBytes(in / "sample" / "b2.txt", std::string("a\r\nb\0c\r\n", 8));
+    try {
+        ConversionRun(host);
+        FAIL();
+    } catch (const EConversionRefused& e) {
+        EXPECT_NE(std::string(e.what()).find("b2.txt"), std::string::npos);
+    }
+    EXPECT_EQ(FilesIn(prog), 0u);
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "CodePage932.h"
+#include "LineConverter.h"
+#include "TempFolder.h"
+
+using namespace orbel;
+using orbel::test::Sjis;
+
+namespace {
+
+const std::string kWithdrawnAutoStudy = "\r\n廃止されたタグ{AutoStudy}";
+const std::string kWithdrawnTopic = "\r\n廃止されたタグ{Topic}";
+const std::string kChangedLike = "\r\n仕様が変更されたタグ{Like}";
+const std::string kBraces = "\r\n{} の数が合っていません";
+
+struct Case {
+    std::string in, out, notes;  // UTF-8 here; the converter sees code page 932
+};
+
+const Case kCases[] = {
+    {"hello {RandomB 3}", "hello {RandomB: 3}", ""},
+    {"{ｓｓｏｕｎｄ:a.wav}", "{SoundS:a.wav}", ""},
+    {"{$name}", "{$:name}", ""},
+    {"{autostudy} {topic}", "{autostudy} {topic}", kWithdrawnAutoStudy + kWithdrawnTopic},
+    {"{Like x", "{Like x", kChangedLike + kBraces},
+    {"\"*こんにちは?\",\"やあ\"", "\".*こんにちは.\",\"やあ\"", ""},
+    {"\"(a+b)\",\"x\",\"y\"", "\"\\(a\\+b\\)\",\"x\",\"y\"", ""},
+    {"\"[?]\",\"[!abc]\"", "\"\\?\",\"[!abc]\"", ""},
+    {"\"a\",\"b\",\"c\",\"d\"", "\"a\",\"b\",\"c\",\"d\"", ""},
+    {"x,\"a\"", "x,\"a\"", ""},
+    {"}{", "}{", ""},
+    {"\"a\",\"bc", "\"a\",\"bc\"", ""},
+    {"{…}{RandomV x}", "{...}{RandomV: x}", ""},
+    {"{ＬＩＫＥ}{TOPIC}{AutoStudy}{", "{ＬＩＫＥ}{TOPIC}{AutoStudy}{",
+     kWithdrawnAutoStudy + kWithdrawnTopic + kChangedLike + kBraces},
+    {"\"＊？\",\"x\"", "\"＊？\",\"x\"", ""},  // full-width wildcards are text
+    {"\"[？]（＋）\\\",\"x\"", "\"\\?\\(\\+\\)\\\\\",\"x\"", ""},
+    {"\"[?？]\",\"x\"", "\"\\?\",\"x\"", ""},
+    {"", "", ""},
+};
+
+}  // namespace
+
+TEST(ConvertLine, RewritesTagsPatternsAndNotes) {
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.in);
+        const TConvertedLine result = ConvertLine(Sjis(c.in));
+        EXPECT_EQ(result.line, Sjis(c.out));
+        EXPECT_EQ(result.warnings, Sjis(c.notes));
+    }
+}
+
+TEST(ConvertLine, SecondRunConvertsAgain) {
+    const std::string once = ConvertLine(Sjis("{$a}{RandomB x}\"*\",\"y\"")).line;
+    EXPECT_EQ(once, Sjis("{$:a}{RandomB: x}\"*\",\"y\""));  // not a record: first character is "{"
+    EXPECT_EQ(ConvertLine(once).line, Sjis("{$::a}{RandomB:: x}\"*\",\"y\""));
+    EXPECT_EQ(ConvertLine(ConvertLine(Sjis("\"*\",\"y\"")).line).line, Sjis("\"..*\",\"y\""));
+}
+
+TEST(ConvertLine, KeepsBytesThatAreNotValidText) {
+    const std::string line = "abc\x85\x40 \x81";
+    EXPECT_EQ(ConvertLine(line).line, line);
+}
+
+TEST(ConvertRecordLine, ParsesCommaText) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"  \"a\" , \"b\"", u"  \"a\" , \"b\""},  // not a record: does not start with a quotation mark
+        {u"\"a\" , \"b\"  ", u"\"a\",\"b\""},      // spaces between fields are not kept
+        {u"\"a\"\"b\",\"c\"", u"\"a\"b\",\"c\""},  // a doubled mark stands for one and is not doubled again
+        {u"\"a\",,\"c\"", u"\"a\",\"\",\"c\""},    // a comma after a comma gives an empty field
+        {u"\"a\",\"b\",", u"\"a\",\"b\""},         // a comma at the end gives none
+        {u"\"a\"x,\"c\"", u"\"a\",\"x\",\"c\""},   // an unquoted field after a quoted one
+        {u"\"a\"x y,\"c\"", u"\"a\"x y,\"c\""},    // unquoted fields end at blanks: four fields
+        {u"\"*\"", u"\"*\""},                      // one field: unchanged
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(ConvertRecordLine(in), out);
+}
+
+TEST(BracesUnbalanced, CountsOnlyAsciiBraces) {
+    EXPECT_FALSE(BracesUnbalanced(u"}{"));
+    EXPECT_FALSE(BracesUnbalanced(u"{a}｛"));
+    EXPECT_TRUE(BracesUnbalanced(u"{{}"));
+}

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "Exception.h"
+#include "FileIO.h"
+#include "LineList.h"
+#include "TempFolder.h"
+
+using namespace orbel;
+using orbel::test::ReadBytes;
+using orbel::test::TempFolder;
+using orbel::test::WriteBytes;
+namespace fs = std::filesystem;
+
+TEST(LineList, SplitsAtEveryKindOfBreak) {
+    struct Case {
+        std::string text;
+        TLineList lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"a\n\rb", {"a", "", "b"}},  // LF CR is two breaks
+        {"\r\n\r\n", {"", ""}},
+        {"\xEF\xBB\xBFx\n", {"\xEF\xBB\xBFx"}},  // a byte-order mark is kept
+        {"\x83\x5C\n", {"\x83\x5C"}},            // 0x5C as a second byte is text
+    };
+    for (const auto& c : cases) {
+        const TLineText text = SplitLines(c.text);
+        EXPECT_EQ(text.lines, c.lines) << testing::PrintToString(c.text);
+        EXPECT_FALSE(text.cutAtNul);
+    }
+}
+
+TEST(LineList, NulEndsTheTextAndIsReported) {
+    const TLineText text = SplitLines(std::string("a\r\nb\0c\r\nd", 9));
+    EXPECT_EQ(text.lines, (TLineList{"a", "b"}));
+    EXPECT_TRUE(text.cutAtNul);
+}
+
+TEST(LineList, WritesCrLfAfterEveryLine) {
+    TempFolder folder;
+    SaveLines(folder / "out.txt", {"a", "", "b"});
+    EXPECT_EQ(ReadBytes(folder / "out.txt"), "a\r\n\r\nb\r\n");
+    SaveLines(folder / "out.txt", {});
+    EXPECT_EQ(ReadBytes(folder / "out.txt"), "");
+    WriteBytes(folder / "in.txt", "x\ny\rz");
+    EXPECT_EQ(LoadLines(folder / "in.txt").lines, (TLineList{"x", "y", "z"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 2)
+        << "no temporary file may be left behind";
+}
+
+TEST(LineList, FileErrorsCarryTheirMessages) {
+    TempFolder folder;
+    const fs::path missing = folder / "missing.txt";
+    fs::create_directory(folder / "dir");
+    try {
+        LoadLines(missing);
+        FAIL();
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), "ファイル " + missing.string() + " は開けません");
+    }
+    EXPECT_THROW(LoadLines(folder / "dir"), EFOpenError);
+
+    const fs::path noFolder = folder / "nowhere" / "out.txt";
+    try {
+        SaveLines(noFolder, {"a"});
+        FAIL();
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), "ファイル " + noFolder.string() + " を作成できません");
+    }
+    EXPECT_THROW(SaveLines(folder / "dir", {"a"}), EFCreateError);
+    EXPECT_TRUE(fs::is_directory(folder / "dir"));
+}
+
+TEST(LineList, ReadOnlyTargetIsLeftAsItWas) {
+    TempFolder folder;
+    const fs::path target = folder / "ro.txt";
+    WriteBytes(target, "original");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_THROW(SaveLines(target, {"new"}), EFCreateError);
+    EXPECT_EQ(ReadBytes(target), "original");
+}
+
+TEST(LineList, ReplacingKeepsPermissionsAndFollowsLinks) {
+    TempFolder folder;
+    const fs::path target = folder / "data.txt";
+    WriteBytes(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::create_symlink("data.txt", folder / "link.txt");
+    WriteFileAtomically(folder / "link.txt", "new");
+    EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
+    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "ErrorReport.h"
+#include "Paths.h"
+#include "TempFolder.h"
+
+using namespace orbel;
+using orbel::test::TempFolder;
+using orbel::test::WriteBytes;
+namespace fs = std::filesystem;
+
+TEST(Paths, ChangeFileExtOfWindowsNames) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"talk.txt", u"talk.obd"},
+        {u"talk", u"talk.obd"},
+        {u"a.b.txt", u"a.b.obd"},
+        {u"dir.x\\talk", u"dir.x\\talk.obd"},
+        {u"dir.x/talk", u"dir.x/talk.obd"},
+        {u"C:talk", u"C:talk.obd"},
+        {u"", u".obd"},
+        {u"ソ.txt", u"ソ.obd"},
+        {u".txt", u".obd"},
+    };
+    for (const auto& [name, expected] : cases) EXPECT_EQ(ChangeFileExt(name, u".obd"), expected);
+}
+
+TEST(Paths, ChangeFileExtOfNativePaths) {
+    EXPECT_EQ(ChangeFileExt(fs::path("/x.y/data.txt"), ".bak"), fs::path("/x.y/data.bak"));
+    EXPECT_EQ(ChangeFileExt(fs::path("/x.y/data"), ".bak"), fs::path("/x.y/data.bak"));
+    EXPECT_EQ(ChangeFileExt(fs::path("sample.txt"), ".obc"), fs::path("sample.obc"));
+}
+
+TEST(Paths, TrailingDelimiterAndEscapingNames) {
+    EXPECT_EQ(ExcludeTrailingDelimiter(u"sample\\"), u"sample");
+    EXPECT_EQ(ExcludeTrailingDelimiter(u"sample\\\\"), u"sample\\");
+    EXPECT_EQ(ExcludeTrailingDelimiter(u"sample"), u"sample");
+
+    for (const std::u16string name : {u"..", u"..\\x", u"a\\..\\b", u"a/../b", u"\\abs", u"/abs", u"C:\\x", u"c:x"})
+        EXPECT_TRUE(EscapesFolder(name)) << testing::PrintToString(std::string(name.begin(), name.end()));
+    for (const std::u16string name : {u"", u"sample", u"a\\b.txt", u"..a", u"a..", u"a\\...\\b", u"ソ\\x"})
+        EXPECT_FALSE(EscapesFolder(name));
+}
+
+TEST(Paths, AppendWindowsNameTreatsEveryComponentAsRelative) {
+    const fs::path base("/base");
+    EXPECT_EQ(AppendWindowsName(base, u"sample\\talk.txt"), fs::path("/base/sample/talk.txt"));
+    EXPECT_EQ(AppendWindowsName(base, u"\\talk.txt"), fs::path("/base/talk.txt"));
+    EXPECT_EQ(AppendWindowsName(base, u"sample\\"), fs::path("/base/sample/"));
+    EXPECT_EQ(AppendWindowsName(base, u"a\\\\b"), fs::path("/base/a/b"));
+    EXPECT_EQ(AppendWindowsName(base, u"ソフト\\表.txt"), fs::path("/base/ソフト/表.txt"));
+    // An undecodable byte survives as itself in the native name.
+    EXPECT_EQ(AppendWindowsName(base, std::u16string{u'x', 0xDC85}).native(), "/base/x\x85");
+}
+
+TEST(Paths, ResolveLetterCaseFindsTheUniqueMatch) {
+    TempFolder folder;
+    fs::create_directory(folder / "Sample");
+    WriteBytes(folder / "Sample" / "Talk.TXT", "x");
+    EXPECT_EQ(ResolveLetterCase(folder.Path(), "sample/talk.txt"), folder / "Sample" / "Talk.TXT");
+    EXPECT_EQ(ResolveLetterCase(folder.Path(), "Sample/Talk.TXT"), folder / "Sample" / "Talk.TXT");
+    EXPECT_EQ(ResolveLetterCase(folder.Path(), "sample/none.txt"), folder / "sample" / "none.txt");
+
+    WriteBytes(folder / "Sample" / "TALK.txt", "y");  // two candidates: no guess
+    EXPECT_EQ(ResolveLetterCase(folder.Path(), "sample/talk.txt"), folder / "sample" / "talk.txt");
+}
+
+TEST(ErrorReport, FullStopFollowsCharactersAfterIt) {
+    EXPECT_EQ(GeneralErrorText("ファイル x は開けません"), "ファイル x は開けません.");
+    EXPECT_EQ(GeneralErrorText("braces do not close"), "braces do not close.");
+    EXPECT_EQ(GeneralErrorText("done."), "done.");
+    EXPECT_EQ(GeneralErrorText("(x)"), "(x)");
+    EXPECT_EQ(GeneralErrorText("a/"), "a/.");
+    EXPECT_EQ(GeneralErrorText(""), "");
+}
