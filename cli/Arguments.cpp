@@ -1,0 +1,30 @@
+#include "Arguments.h"
+
+namespace orbel::cli {
+
+TArguments::TArguments(const std::vector<std::string>& args, const std::set<std::string>& flags,
+                       const std::set<std::string>& options) {
+    bool onlyPositional = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (onlyPositional || arg.size() < 2 || arg[0] != '-') {
+            positional_.push_back(arg);
+        } else if (arg == "--") {
+            onlyPositional = true;
+        } else if (flags.count(arg)) {
+            flags_.insert(arg);
+        } else if (options.count(arg)) {
+            if (i + 1 == args.size()) throw EUsage("オプション " + arg + " には値が必要です");
+            values_[arg] = args[++i];
+        } else {
+            throw EUsage("不明なオプション " + arg + " です");
+        }
+    }
+}
+
+const std::string* TArguments::Value(const std::string& option) const {
+    const auto it = values_.find(option);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+}  // namespace orbel::cli
