@@ -1,0 +1,66 @@
+#include "Crypt.h"
+
+#include "OrbelConfig.h"
+
+namespace orbel {
+
+namespace {
+
+constexpr int kFirstByte = 32;
+constexpr int kLastByte = 255;
+constexpr int kAlphabetSize = kLastByte - kFirstByte + 1;
+constexpr int kShiftModulus = 20;
+
+}  // namespace
+
+void TCrypt::SetKey(std::string_view key) {
+    keyLength_ = static_cast<std::int32_t>(key.size());
+    shifts_.clear();
+    shifts_.reserve(key.size());
+    for (const char c : key) shifts_.push_back(static_cast<unsigned char>(c) % kShiftModulus);
+    keyText_ = std::string(key);
+}
+
+unsigned char TCrypt::TransformChar(unsigned char c, std::uint8_t shift) const {
+    if (mode_ == kEncipher) {
+        const int v = c + shift;
+        return static_cast<unsigned char>(v > kLastByte ? v - kAlphabetSize : v);
+    }
+    if (mode_ == kDecipher) {
+        const int v = c - shift;
+        return static_cast<unsigned char>(v < kFirstByte ? v + kAlphabetSize : v);
+    }
+    return 0;
+}
+
+std::string TCrypt::TransformText(std::string_view line) const {
+    std::string result(line);
+    if (keyLength_ == 0) return result;
+    size_t j = 0;
+    for (char& c : result) {
+        c = static_cast<char>(TransformChar(static_cast<unsigned char>(c), shifts_[j]));
+        if (++j == shifts_.size()) j = 0;
+    }
+    return result;
+}
+
+void TCrypt::ProcessList(TLineList& lines) {
+    if (lines.empty()) return;
+    if (mode_ == kEncipher) {
+        TransformLines(lines);
+        // The header carries the user key enciphered under the header key.
+        const std::string userKey = keyText_;
+        SetKey(kHeaderKey);
+        lines.insert(lines.begin(), std::string(kCryptHeaderMark) + TransformText(userKey));
+        SetKey(userKey);
+    } else if (mode_ == kDecipher) {
+        lines.erase(lines.begin());
+        TransformLines(lines);
+    }
+}
+
+void TCrypt::TransformLines(TLineList& lines) const {
+    for (std::string& line : lines) line = TransformText(line);
+}
+
+}  // namespace orbel

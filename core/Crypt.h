@@ -1,0 +1,52 @@
+#pragma once
+// The line cipher: every byte of a line moves around the circle of the 224
+// byte values 32..255 by a shift taken from the user key. An enciphered file
+// starts with a header line, "encrypted" followed by the user key enciphered
+// under the header key, so that readers of such files can recognise it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "LineList.h"
+
+namespace orbel {
+
+using CryptMode = std::uint8_t;
+inline constexpr CryptMode kEncipher = 0;
+inline constexpr CryptMode kDecipher = 1;
+
+// What starts the header line of an enciphered file.
+inline constexpr std::string_view kCryptHeaderMark = "encrypted";
+
+class TCrypt {
+public:
+    explicit TCrypt(CryptMode mode) : mode_(mode) {}
+
+    // The key is code page 932 bytes; each byte gives one shift, its value
+    // modulo 20.
+    void SetKey(std::string_view key);
+
+    // Moves the byte forward (enciphering) or back (deciphering) by the
+    // shift; any other mode gives 0. Bytes 32..255 stay within 32..255.
+    unsigned char TransformChar(unsigned char c, std::uint8_t shift) const;
+
+    // Each line starts again at the first key byte, so equal lines give equal
+    // results. An empty key leaves the line as it is.
+    std::string TransformText(std::string_view line) const;
+
+    // Enciphering transforms every line and puts the header in front;
+    // deciphering drops line 1 and transforms the rest. An empty list stays
+    // as it is, and so does any list in another mode.
+    void ProcessList(TLineList& lines);
+
+private:
+    void TransformLines(TLineList& lines) const;
+
+    CryptMode mode_;
+    std::vector<std::uint8_t> shifts_;
+    std::string keyText_;
+    std::int32_t keyLength_ = 0;
+};
+
+}  // namespace orbel

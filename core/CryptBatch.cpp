@@ -1,0 +1,112 @@
+#include "CryptBatch.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <stdexcept>
+
+#include "CodePage932.h"
+#include "LineList.h"
+#include "Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace orbel {
+
+namespace {
+
+// Bytes below 32 lie outside the cipher's circle: enciphered they can turn
+// into a line break, and deciphering never gives them back.
+bool HasControlByte(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+}
+
+std::string CodePointText(std::u16string_view text, size_t index) {
+    char32_t c = text[index];
+    if (c >= 0xD800 && c <= 0xDBFF && index + 1 < text.size() && text[index + 1] >= 0xDC00 && text[index + 1] <= 0xDFFF)
+        c = 0x10000 + ((c - 0xD800) << 10) + (text[index + 1] - 0xDC00);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    return code;
+}
+
+// One spelling per file, so that "a.txt" and "./a.txt" count as the same.
+fs::path SameFileKey(const fs::path& path) {
+    std::error_code ec;
+    fs::path key = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    return ec ? path.lexically_normal() : key;
+}
+
+class TBatchRun {
+public:
+    TBatchRun(const std::vector<fs::path>& files, CryptMode mode, const std::string& keyBytes, TCryptBatchHost& host)
+        : mode_(mode), crypt_(mode), host_(host) {
+        crypt_.SetKey(keyBytes);
+        for (const fs::path& file : files)
+            if (!file.empty()) listed_.insert(SameFileKey(file));
+    }
+
+    void Process(const fs::path& path) {
+        host_.ShowStatus(std::string(kCryptStatusPrefix) + DisplayPath(path));
+        TLineText text = LoadLines(path);
+        CheckContent(path, text);
+        const fs::path backup = ChangeFileExt(path, ".bak");
+        const fs::path backupKey = SameFileKey(backup);
+        if (listed_.contains(backupKey))
+            Refuse("ファイル " + DisplayPath(path) + " のバックアップ " + DisplayPath(backup) +
+                   " はリストにあるファイルと同じ名前のため");
+        if (!writtenBackups_.contains(backupKey)) {
+            SaveLines(backup, text.lines);
+            writtenBackups_.insert(backupKey);
+        }
+        crypt_.ProcessList(text.lines);
+        SaveLines(path, text.lines);
+    }
+
+private:
+    // `reason` ends in "ため"; the operation completes the sentence.
+    [[noreturn]] void Refuse(const std::string& reason) const {
+        throw ECryptRefused(reason + (mode_ == kEncipher ? "暗号化できません" : "復号できません"));
+    }
+
+    void CheckContent(const fs::path& path, const TLineText& text) const {
+        const std::string file = "ファイル " + DisplayPath(path);
+        if (text.cutAtNul) Refuse(file + " に NUL 文字があるため");
+        const TLineList& lines = text.lines;
+        if (mode_ == kDecipher && !lines.empty() && !lines.front().starts_with(kCryptHeaderMark))
+            Refuse(file + " は暗号化されたファイルではない (1 行目が encrypted で始まらない) ため");
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (HasControlByte(lines[i])) Refuse(file + " の " + std::to_string(i + 1) + " 行目に制御文字があるため");
+    }
+
+    CryptMode mode_;
+    TCrypt crypt_;
+    TCryptBatchHost& host_;
+    std::set<fs::path> listed_;
+    std::set<fs::path> writtenBackups_;
+};
+
+}  // namespace
+
+std::string CryptKeyBytes(std::u16string_view key) {
+    if (const auto bad = FindUnencodable(key))
+        throw ECryptRefused("鍵の文字 " + CodePointText(key, *bad) + " は Shift_JIS で表せないため使えません");
+    return UnicodeToCp932(key);
+}
+
+TBatchOutcome RunCryptBatch(const std::vector<fs::path>& files, CryptMode mode, const std::string& keyBytes,
+                            TCryptBatchHost& host) {
+    if (mode != kEncipher && mode != kDecipher) throw std::invalid_argument("RunCryptBatch: unknown mode");
+    if (files.empty()) {
+        host.ShowStatus(std::string(kCryptNoEntriesText));
+        return TBatchOutcome::NoEntries;
+    }
+    if (HasControlByte(keyBytes)) throw ECryptRefused("鍵に制御文字があるため使えません");
+    TBatchRun run(files, mode, keyBytes, host);
+    for (const fs::path& path : files) run.Process(path);
+    host.ShowStatus(std::string(kCryptFinishedText));
+    host.ShowMessage(std::string(kCryptFinishedText));
+    return TBatchOutcome::Finished;
+}
+
+}  // namespace orbel

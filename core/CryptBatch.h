@@ -1,0 +1,61 @@
+#pragma once
+// The encipher/decipher batch: every listed file is read as a line list, kept
+// as a ".bak" backup beside it, passed through TCrypt and written back. The
+// window's Encrypt page and any other driver (a command line, the tests)
+// share it through a small host interface.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Crypt.h"
+#include "OrbelErrors.h"
+
+namespace orbel {
+
+inline constexpr std::string_view kCryptStatusPrefix = "Encrypting: ";
+inline constexpr std::string_view kCryptNoEntriesText = "項目がありません";
+inline constexpr std::string_view kCryptFinishedText =
+    "暗号化が終了しました\r\n拡張子 .bak のファイルがバックアップです";
+
+// Where the batch reports to. Texts are UTF-8.
+class TCryptBatchHost {
+public:
+    virtual ~TCryptBatchHost() = default;
+    virtual void ShowStatus(const std::string& text) = 0;
+    virtual void ShowMessage(const std::string& text) = 0;
+};
+
+enum class TBatchOutcome {
+    NoEntries,  // the list was empty; nothing was touched
+    Finished,   // every entry was processed
+};
+
+// A key or a file the batch refuses because processing it would lose data or
+// give a file that does not decipher back; raised before that file changes.
+class ECryptRefused : public EOrbelError {
+public:
+    using EOrbelError::EOrbelError;
+};
+
+// The key as typed, in code page 932 bytes. Throws ECryptRefused for a
+// character that code page 932 lacks.
+std::string CryptKeyBytes(std::u16string_view key);
+
+// Runs the batch over `files` in order with `mode` (kEncipher or kDecipher)
+// and the key bytes. Shows kCryptNoEntriesText for an empty list; otherwise
+// kCryptStatusPrefix + path before each file and, at the end,
+// kCryptFinishedText as status and message.
+//
+// Before a file changes it is checked: it must hold no NUL byte and no byte
+// below 32, a file to decipher must start with the header line, and its
+// backup name must not be a listed file. A backup already written in this
+// batch is not replaced, so it keeps the state from before the batch.
+//
+// The first refused or failing entry ends the batch with ECryptRefused or a
+// file error (EFOpenError, EFCreateError, EWriteError); earlier entries stay
+// done and later ones untouched.
+TBatchOutcome RunCryptBatch(const std::vector<std::filesystem::path>& files, CryptMode mode,
+                            const std::string& keyBytes, TCryptBatchHost& host);
+
+}  // namespace orbel

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "CryptBatch.h"
+#include "Exception.h"
+#include "TempFolder.h"
+
+using namespace orbel;
+using namespace orbel::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingHost : public TCryptBatchHost {
+public:
+    std::vector<std::string> statuses;
+    std::vector<std::string> messages;
+    void ShowStatus(const std::string& text) override { statuses.push_back(text); }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+};
+
+std::string Crlf(const TLineList& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+TLineList Process(CryptMode mode, const std::string& key, TLineList lines) {
+    TCrypt crypt(mode);
+    crypt.SetKey(key);
+    crypt.ProcessList(lines);
+    return lines;
+}
+
+std::string Status(const fs::path& path) {
+    return "Encrypting: " + path.string();
+}
+
+const std::string kFinished = "暗号化が終了しました\r\n拡張子 .bak のファイルがバックアップです";
+
+class CryptBatchTest : public testing::Test {
+protected:
+    TempFolder temp;
+    RecordingHost host;
+
+    TBatchOutcome Batch(const std::vector<fs::path>& files, CryptMode mode, const std::string& key) {
+        return RunCryptBatch(files, mode, key, host);
+    }
+
+    // Runs a batch that must fail with exactly `message`.
+    template <typename Error>
+    void ExpectFailure(const std::vector<fs::path>& files, CryptMode mode, const std::string& key,
+                       const std::string& message) {
+        try {
+            Batch(files, mode, key);
+            ADD_FAILURE() << "no error; expected " << message;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Message(), message);
+        }
+        EXPECT_TRUE(host.messages.empty());
+    }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(temp.Path())) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+}  // namespace
+
+TEST_F(CryptBatchTest, EmptyListOnlySetsStatus) {
+    WriteBytes(temp / "a.txt", "abc\n");
+    // The list is looked at before the key.
+    EXPECT_EQ(Batch({}, kEncipher, "bad\tkey"), TBatchOutcome::NoEntries);
+    EXPECT_EQ(host.statuses, std::vector<std::string>{"項目がありません"});
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(ReadBytes(temp / "a.txt"), "abc\n");
+}
+
+TEST_F(CryptBatchTest, EnciphersAndDeciphersWithCrlfWhateverTheBreaks) {
+    const fs::path a = temp / "a.txt", empty = temp / "empty.txt";
+    WriteBytes(a, Sjis("一行目\ntwo\r\nthree\rfour"));
+    WriteBytes(empty, "");
+    const TLineList plain = {Sjis("一行目"), "two", "three", "four"};
+    const std::string key = Sjis("鍵key");
+
+    EXPECT_EQ(Batch({a, empty}, kEncipher, key), TBatchOutcome::Finished);
+    const std::string enciphered = Crlf(Process(kEncipher, key, plain));
+    EXPECT_EQ(ReadBytes(a), enciphered);
+    EXPECT_EQ(ReadBytes(temp / "a.bak"), Crlf(plain));
+    EXPECT_EQ(ReadBytes(empty), "");
+    EXPECT_EQ(ReadBytes(temp / "empty.bak"), "");
+    EXPECT_EQ(host.statuses, (std::vector<std::string>{Status(a), Status(empty), kFinished}));
+    EXPECT_EQ(host.messages, std::vector<std::string>{kFinished});
+
+    EXPECT_EQ(Batch({a, empty}, kDecipher, key), TBatchOutcome::Finished);
+    EXPECT_EQ(ReadBytes(a), Crlf(plain));
+    EXPECT_EQ(ReadBytes(temp / "a.bak"), enciphered);
+    EXPECT_EQ(ReadBytes(empty), "");
+}
+
+TEST_F(CryptBatchTest, EmptyKeyOnlyAddsAndRemovesHeader) {
+    const fs::path a = temp / "a.txt";
+    WriteBytes(a, "x y\nz\n");
+    Batch({a}, kEncipher, "");
+    EXPECT_EQ(ReadBytes(a), "encrypted\r\nx y\r\nz\r\n");
+    Batch({a}, kDecipher, "");
+    EXPECT_EQ(ReadBytes(a), "x y\r\nz\r\n");
+}
+
+TEST_F(CryptBatchTest, SamePathTwiceEnciphersTwiceAndKeepsFirstBackup) {
+    const fs::path a = temp / "a.txt", sameFile = temp / "." / "a.txt";
+    WriteBytes(a, "abc\nxyz");
+    const TLineList plain = {"abc", "xyz"};
+
+    Batch({a, sameFile}, kEncipher, "AB");
+    const TLineList once = Process(kEncipher, "AB", plain);
+    const TLineList twice = Process(kEncipher, "AB", once);
+    ASSERT_EQ(twice.size(), 4u);  // new header, then the first header and lines enciphered again
+    EXPECT_EQ(ReadBytes(a), Crlf(twice));
+    EXPECT_EQ(ReadBytes(temp / "a.bak"), Crlf(plain));
+    EXPECT_EQ(host.statuses, (std::vector<std::string>{Status(a), Status(sameFile), kFinished}));
+}
+
+TEST_F(CryptBatchTest, TxtAndObdShareOneBackupFromBeforeTheBatch) {
+    const fs::path txt = temp / "a.txt", obd = temp / "a.obd";
+    WriteBytes(txt, "from txt\r\n");
+    WriteBytes(obd, "from obd\r\n");
+    Batch({txt, obd}, kEncipher, "k");
+    EXPECT_EQ(ReadBytes(temp / "a.bak"), "from txt\r\n");
+    EXPECT_EQ(ReadBytes(txt), Crlf(Process(kEncipher, "k", {"from txt"})));
+    EXPECT_EQ(ReadBytes(obd), Crlf(Process(kEncipher, "k", {"from obd"})));
+}
+
+TEST_F(CryptBatchTest, EmptyEntryEndsBatchWithCannotOpen) {
+    const fs::path first = temp / "first.txt", later = temp / "later.txt";
+    WriteBytes(first, "one\n");
+    WriteBytes(later, "two\n");
+    ExpectFailure<EFOpenError>({first, "", later}, kEncipher, "k", "ファイル  は開けません");
+    EXPECT_EQ(ReadBytes(first), Crlf(Process(kEncipher, "k", {"one"})));
+    EXPECT_EQ(ReadBytes(temp / "first.bak"), "one\r\n");
+    EXPECT_EQ(ReadBytes(later), "two\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"first.bak", "first.txt", "later.txt"}));
+    EXPECT_EQ(host.statuses, (std::vector<std::string>{Status(first), "Encrypting: "}));
+}
+
+TEST_F(CryptBatchTest, ReadOnlyBackupEndsBatchWithCannotCreate) {
+    const fs::path a = temp / "a.txt", bak = temp / "a.bak";
+    WriteBytes(a, "abc\n");
+    WriteBytes(bak, "old");
+    fs::permissions(bak, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    ExpectFailure<EFCreateError>({a}, kEncipher, "k", "ファイル " + bak.string() + " を作成できません");
+    EXPECT_EQ(ReadBytes(a), "abc\n");
+    EXPECT_EQ(ReadBytes(bak), "old");
+}
+
+// A refused file ends the batch before it or its backup changes; the entry
+// before it is done and the one after it untouched.
+TEST_F(CryptBatchTest, RefusedFileStaysByteIdenticalWithoutBackup) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        CryptMode mode;
+        std::string reason;  // the message after "ファイル <path>"
+    };
+    const Case cases[] = {
+        {"tab", "first\r\nsec\tond\r\n", kEncipher, " の 2 行目に制御文字があるため暗号化できません"},
+        {"escape in header", "encrypted\x1B\r\nabc\r\n", kDecipher, " の 1 行目に制御文字があるため復号できません"},
+        {"control byte", "encrypted\r\nab\x01\r\n", kDecipher, " の 2 行目に制御文字があるため復号できません"},
+        {"nul", std::string("abc\r\nd\0ef\r\n", 11), kEncipher, " に NUL 文字があるため暗号化できません"},
+        {"nul deciphering", std::string("encrypted\r\n\0", 12), kDecipher, " に NUL 文字があるため復号できません"},
+        {"no header", "plain text\r\nencrypted\r\n", kDecipher,
+         " は暗号化されたファイルではない (1 行目が encrypted で始まらない) ため復号できません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        host = {};
+        const fs::path ok = folder / "ok.txt", bad = folder / "bad.txt", later = folder / "later.txt";
+        WriteBytes(ok, "encrypted\r\nplain\r\n");
+        WriteBytes(bad, c.bytes);
+        WriteBytes(later, "encrypted\r\nlater\r\n");
+        ExpectFailure<ECryptRefused>({ok, bad, later}, c.mode, "key", "ファイル " + bad.string() + c.reason);
+        EXPECT_EQ(ReadBytes(bad), c.bytes);
+        EXPECT_FALSE(fs::exists(folder / "bad.bak"));
+        EXPECT_TRUE(fs::exists(folder / "ok.bak"));
+        EXPECT_EQ(ReadBytes(later), "encrypted\r\nlater\r\n");
+        EXPECT_FALSE(fs::exists(folder / "later.bak"));
+        EXPECT_EQ(host.statuses.back(), Status(bad));
+    }
+}
+
+TEST_F(CryptBatchTest, BackupThatWouldReplaceListedFileIsRefused) {
+    const fs::path txt = temp / "a.txt", bak = temp / "a.bak";
+    WriteBytes(txt, "text\n");
+    WriteBytes(bak, "listed\n");
+    const std::string reason =
+        " のバックアップ " + bak.string() + " はリストにあるファイルと同じ名前のため暗号化できません";
+    ExpectFailure<ECryptRefused>({txt, bak}, kEncipher, "k", "ファイル " + txt.string() + reason);
+    ExpectFailure<ECryptRefused>({bak}, kEncipher, "k", "ファイル " + bak.string() + reason);
+    EXPECT_EQ(ReadBytes(txt), "text\n");
+    EXPECT_EQ(ReadBytes(bak), "listed\n");
+}
+
+TEST_F(CryptBatchTest, KeyWithControlByteIsRefusedBeforeAnyFile) {
+    const fs::path a = temp / "a.txt";
+    WriteBytes(a, "abc\n");
+    for (const CryptMode mode : {kEncipher, kDecipher}) {
+        ExpectFailure<ECryptRefused>({a}, mode, "ke\ty", "鍵に制御文字があるため使えません");
+        EXPECT_TRUE(host.statuses.empty());
+        EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
+        EXPECT_EQ(ReadBytes(a), "abc\n");
+    }
+}
+
+TEST(CryptKeyBytes, EncodesOrNamesTheMissingCharacter) {
+    EXPECT_EQ(CryptKeyBytes(u"鍵key"), Sjis("鍵key"));
+    EXPECT_EQ(CryptKeyBytes(u""), "");
+    const std::pair<std::u16string, std::string> refused[] = {
+        {u"ab\u00E9", "鍵の文字 U+00E9 は Shift_JIS で表せないため使えません"},
+        {u"x\U0001F600", "鍵の文字 U+1F600 は Shift_JIS で表せないため使えません"},
+    };
+    for (const auto& [key, message] : refused) {
+        try {
+            CryptKeyBytes(key);
+            ADD_FAILURE() << message;
+        } catch (const ECryptRefused& e) {
+            EXPECT_EQ(e.Message(), message);
+        }
+    }
+}
