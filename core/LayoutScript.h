@@ -1,0 +1,32 @@
+#pragma once
+// The script layout formatter: spreads one line of OrbelScript over indented
+// lines so that its brace groups and bars can be read.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "OrbelErrors.h"
+
+namespace orbel {
+
+// The largest laid-out text, in bytes of its UTF-16 form, that LayoutScript
+// builds. Indentation makes the result grow with the square of the nesting
+// depth, so a short line can ask for more memory than the machine has.
+inline constexpr std::size_t kMaxLayoutBytes = std::size_t{1} << 30;
+
+// The laid-out text would pass the size limit; nothing was built.
+class ELayoutTooLarge : public EOrbelError {
+public:
+    explicit ELayoutTooLarge(std::size_t maxBytes);
+};
+
+// A brace group that holds a bar or a further group gets its braces on lines
+// of their own and its content indented by two spaces per level; every bar
+// stands on a line of its own; a simple group stays inline. Line breaks are
+// CR LF. Raises EInvalidOrbelScript ("braces do not close") when a "{" has no
+// partner, and ELayoutTooLarge when the result would pass `maxBytes`; the
+// size is known before the result is allocated. Works iteratively: any
+// nesting depth is fine and the cost is linear in the size of the result.
+std::u16string LayoutScript(std::u16string_view text, std::size_t maxBytes = kMaxLayoutBytes);
+
+}  // namespace orbel
