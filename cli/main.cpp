@@ -9,7 +9,9 @@
 #include "Arguments.h"
 #include "Console.h"
 #include "ConvertCommand.h"
+#include "CryptCommand.h"
 #include "ExitStatus.h"
+#include "LayoutCommand.h"
 
 using namespace orbel;
 using namespace orbel::cli;
@@ -32,13 +34,34 @@ const std::map<std::string, TCommand>& Commands() {
           "  --yes             write without asking\n"
           "  --keep-gif        keep .gif image names (default: change them to .bmp)\n"
           "  --program-folder  where the outputs go (default: this program's folder)"}},
+        {"encrypt",
+         {[](const auto& args) { return CryptCommand(kEncipher, args); },
+          "orbel encrypt [--key-file FILE] [--list LIST_FILE] [FILE ...]\n"
+          "  Enciphers the files in place, keeping a .bak backup of each.\n"
+          "  --key-file  the key is its first line (UTF-8; - for standard input);\n"
+          "              without it the key is asked on the terminal\n"
+          "  --list      a file list as the Encrypt page saves it, processed first"}},
+        {"decrypt",
+         {[](const auto& args) { return CryptCommand(kDecipher, args); },
+          "orbel decrypt [--key-file FILE] [--list LIST_FILE] [FILE ...]\n"
+          "  Deciphers the files in place, keeping a .bak backup of each (options as encrypt)."}},
+        {"layout",
+         {LayoutCommand,
+          "orbel layout [--cp932] [FILE]\n"
+          "  Lays out the first line of FILE (or standard input) over indented lines.\n"
+          "  --cp932  read and print code page 932 bytes instead of UTF-8"}},
+        {"join",
+         {JoinCommand,
+          "orbel join [--cp932] [FILE]\n"
+          "  Joins the lines of FILE (or standard input) into one line, dropping indents."}},
     };
     return commands;
 }
 
 void PrintHelp(std::ostream& out) {
     out << "Usage: orbel COMMAND [OPTIONS] [ARGUMENTS]\n\n";
-    for (const auto& [name, command] : Commands()) out << command.usage << "\n\n";
+    for (const char* name : {"convert", "encrypt", "decrypt", "layout", "join"})
+        out << Commands().at(name).usage << "\n\n";
     out << "orbel --help | orbel COMMAND --help | orbel --version\n";
 }
 

@@ -1,0 +1,60 @@
+#include "CryptCommand.h"
+
+#include <iostream>
+
+#include "Arguments.h"
+#include "Console.h"
+#include "CryptBatch.h"
+#include "ExitStatus.h"
+#include "InputText.h"
+#include "LineList.h"
+#include "Unicode.h"
+
+namespace fs = std::filesystem;
+
+namespace orbel::cli {
+
+namespace {
+
+// The batch's texts on standard output. The closing text is both status and
+// message in the window; here it is printed once.
+class TConsoleCryptHost : public TCryptBatchHost {
+public:
+    void ShowStatus(const std::string& text) override { PrintText(std::cout, text); }
+    void ShowMessage(const std::string&) override {}
+};
+
+// The key never comes from an argument, where other users could read it in
+// the process list: it is the first line of a key file, or typed unechoed.
+std::string ReadKey(const std::string* keyFile) {
+    std::string key;
+    if (keyFile) {
+        const TLineList lines = SplitLines(ReadInput(keyFile)).lines;
+        if (!lines.empty()) key = lines[0];
+    } else if (StdinIsTerminal()) {
+        key = ReadSecretLine("鍵: ").value_or("");
+    } else {
+        throw EUsage("鍵は --key-file で指定するか端末から入力してください");
+    }
+    return CryptKeyBytes(Utf8ToUtf16(key));
+}
+
+std::vector<fs::path> ListedFiles(const TArguments& parsed) {
+    std::vector<fs::path> files;
+    if (const std::string* list = parsed.Value("--list"))
+        for (const auto& line : LoadLines(*list).lines) files.emplace_back(line);
+    for (const auto& file : parsed.Positional()) files.emplace_back(file);
+    return files;
+}
+
+}  // namespace
+
+int CryptCommand(CryptMode mode, const std::vector<std::string>& args) {
+    const TArguments parsed(args, {}, {"--key-file", "--list"});
+    const std::vector<fs::path> files = ListedFiles(parsed);
+    const std::string key = files.empty() ? std::string() : ReadKey(parsed.Value("--key-file"));
+    TConsoleCryptHost host;
+    return RunCryptBatch(files, mode, key, host) == TBatchOutcome::Finished ? kExitDone : kExitFailed;
+}
+
+}  // namespace orbel::cli
