@@ -1,13 +1,13 @@
 #include "CryptBatch.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 #include <stdexcept>
 
 #include "CodePage932.h"
 #include "LineList.h"
 #include "Paths.h"
+#include "Unicode.h"
 
 namespace fs = std::filesystem;
 
@@ -19,15 +19,6 @@ namespace {
 // into a line break, and deciphering never gives them back.
 bool HasControlByte(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
-}
-
-std::string CodePointText(std::u16string_view text, size_t index) {
-    char32_t c = text[index];
-    if (c >= 0xD800 && c <= 0xDBFF && index + 1 < text.size() && text[index + 1] >= 0xDC00 && text[index + 1] <= 0xDFFF)
-        c = 0x10000 + ((c - 0xD800) << 10) + (text[index + 1] - 0xDC00);
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    return code;
 }
 
 // One spelling per file, so that "a.txt" and "./a.txt" count as the same.
@@ -90,7 +81,8 @@ private:
 
 std::string CryptKeyBytes(std::u16string_view key) {
     if (const auto bad = FindUnencodable(key))
-        throw ECryptRefused("鍵の文字 " + CodePointText(key, *bad) + " は Shift_JIS で表せないため使えません");
+        throw ECryptRefused("鍵の文字 " + CodePointName(CodePointAt(key, *bad)) +
+                            " は Shift_JIS で表せないため使えません");
     return UnicodeToCp932(key);
 }
 

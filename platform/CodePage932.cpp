@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Exception.h"
+#include "Unicode.h"
 
 namespace orbel {
 
@@ -58,13 +59,6 @@ bool AppendCode(std::string& out, char16_t u, const std::array<uint16_t, 0x10000
     return true;
 }
 
-char32_t CharacterAt(std::u16string_view text, size_t i) {
-    const char16_t u = text[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-        return 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-    return u;
-}
-
 }  // namespace
 
 std::u16string Cp932ToUnicode(std::string_view bytes) {
@@ -110,7 +104,7 @@ std::string UnicodeToCp932(std::u16string_view text) {
     std::string out;
     out.reserve(text.size() * 2);
     for (size_t i = 0; i < text.size(); ++i)
-        if (!AppendCode(out, text[i], table)) throw EEncodingError(CharacterAt(text, i));
+        if (!AppendCode(out, text[i], table)) throw EEncodingError(CodePointAt(text, i));
     return out;
 }
 

@@ -1,6 +1,6 @@
 #include "Exception.h"
 
-#include <cstdio>
+#include "Unicode.h"
 
 namespace orbel {
 
@@ -18,10 +18,6 @@ EWriteError::EWriteError(const std::filesystem::path& path)
     : Exception("ストリームへの書き込みエラー: " + DisplayPath(path)) {}
 
 EEncodingError::EEncodingError(char32_t character)
-    : Exception([character] {
-          char code[16];
-          std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
-          return std::string("文字 ") + code + " は Shift_JIS で表せません";
-      }()) {}
+    : Exception("文字 " + CodePointName(character) + " は Shift_JIS で表せません") {}
 
 }  // namespace orbel

@@ -1,5 +1,7 @@
 #include "Unicode.h"
 
+#include <cstdio>
+
 namespace orbel {
 
 namespace {
@@ -78,20 +80,31 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     return out;
 }
 
+char32_t CodePointAt(std::u16string_view text, size_t i) {
+    const char16_t u = text[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        return 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    return u;
+}
+
+std::string CodePointName(char32_t c) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    return name;
+}
+
 std::string Utf16ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+        const char32_t c = CodePointAt(text, i);
+        if (c > 0xFFFF) {
+            AppendUtf8(out, c);
             ++i;
-        } else if (u >= 0xDC80 && u <= 0xDCFF) {
-            out.push_back(static_cast<char>(u - 0xDC00));
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            AppendUtf8(out, 0xFFFD);
+        } else if (c >= 0xDC80 && c <= 0xDCFF) {
+            out.push_back(static_cast<char>(c - 0xDC00));
         } else {
-            AppendUtf8(out, u);
+            AppendUtf8(out, c >= 0xD800 && c <= 0xDFFF ? 0xFFFD : c);
         }
     }
     return out;

@@ -13,4 +13,11 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 // become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// The code point at text[i]: a surrogate pair gives one code point, a lone
+// surrogate itself.
+char32_t CodePointAt(std::u16string_view text, size_t i);
+
+// "U+XXXX", as messages name a character.
+std::string CodePointName(char32_t c);
+
 }  // namespace orbel
