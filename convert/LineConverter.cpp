@@ -73,7 +73,9 @@ std::vector<std::u16string> SplitCommaText(std::u16string_view line) {
     std::vector<std::u16string> fields;
     size_t i = 0;
     SkipBlanks(line, i);
-    while (i < line.size()) {
+    // A NUL outside a quoted field ends the fields: it ends an unquoted
+    // field and is no blank to skip, so the text stops there.
+    while (i < line.size() && line[i] != u'\0') {
         if (line[i] == u'"') {
             fields.push_back(ReadQuotedField(line, i));
         } else {

@@ -6,6 +6,7 @@
 
 using namespace orbel;
 using orbel::test::Sjis;
+using namespace std::literals;
 
 namespace {
 
@@ -65,14 +66,17 @@ TEST(ConvertLine, KeepsBytesThatAreNotValidText) {
 
 TEST(ConvertRecordLine, ParsesCommaText) {
     const std::pair<std::u16string, std::u16string> cases[] = {
-        {u"  \"a\" , \"b\"", u"  \"a\" , \"b\""},  // not a record: does not start with a quotation mark
-        {u"\"a\" , \"b\"  ", u"\"a\",\"b\""},      // spaces between fields are not kept
-        {u"\"a\"\"b\",\"c\"", u"\"a\"b\",\"c\""},  // a doubled mark stands for one and is not doubled again
-        {u"\"a\",,\"c\"", u"\"a\",\"\",\"c\""},    // a comma after a comma gives an empty field
-        {u"\"a\",\"b\",", u"\"a\",\"b\""},         // a comma at the end gives none
-        {u"\"a\"x,\"c\"", u"\"a\",\"x\",\"c\""},   // an unquoted field after a quoted one
-        {u"\"a\"x y,\"c\"", u"\"a\"x y,\"c\""},    // unquoted fields end at blanks: four fields
-        {u"\"*\"", u"\"*\""},                      // one field: unchanged
+        {u"  \"a\" , \"b\"", u"  \"a\" , \"b\""},            // not a record: does not start with a quotation mark
+        {u"\"a\" , \"b\"  ", u"\"a\",\"b\""},                // spaces between fields are not kept
+        {u"\"a\"\"b\",\"c\"", u"\"a\"b\",\"c\""},            // a doubled mark stands for one and is not doubled again
+        {u"\"a\",,\"c\"", u"\"a\",\"\",\"c\""},              // a comma after a comma gives an empty field
+        {u"\"a\",\"b\",", u"\"a\",\"b\""},                   // a comma at the end gives none
+        {u"\"a\"x,\"c\"", u"\"a\",\"x\",\"c\""},             // an unquoted field after a quoted one
+        {u"\"a\"x y,\"c\"", u"\"a\"x y,\"c\""},              // unquoted fields end at blanks: four fields
+        {u"\"*\"", u"\"*\""},                                // one field: unchanged
+        {u"\"a\",b\0c,d"s, u"\"a\",\"b\""},                  // a NUL outside quotes ends the fields
+        {u"\"a\"\0,\"b\",\"c\""s, u"\"a\"\0,\"b\",\"c\""s},  // one field before the NUL: unchanged
+        {u"\"a\0b\",\"c\""s, u"\"a\0b\",\"c\""s},            // a NUL inside quotes is field text
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(ConvertRecordLine(in), out);
 }

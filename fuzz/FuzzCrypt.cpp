@@ -1,0 +1,59 @@
+// The line cipher: enciphering a list, writing it to a file's bytes, reading
+// it back and deciphering with a fresh cipher restores the list exactly.
+//
+// Input: the first byte gives the key length, then the key, then the lines.
+// Bytes below 32 are dropped from the key and separate the lines, so every
+// key byte and line byte lies within 32..255.
+#include <algorithm>
+
+#include "Crypt.h"
+#include "FuzzCheck.h"
+#include "LineList.h"
+
+using namespace orbel;
+
+namespace {
+
+bool IsControl(char c) {
+    return static_cast<unsigned char>(c) < 32;
+}
+
+TLineList LinesBetweenControlBytes(std::string_view bytes) {
+    TLineList lines;
+    std::string line;
+    for (const char c : bytes) {
+        if (IsControl(c)) {
+            lines.push_back(std::move(line));
+            line.clear();
+        } else {
+            line.push_back(c);
+        }
+    }
+    if (!bytes.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view input = fuzz::Bytes(data, size);
+    if (input.empty()) return 0;
+    const std::size_t keyLength = std::min<std::size_t>(static_cast<unsigned char>(input[0]), input.size() - 1);
+    std::string key(input.substr(1, keyLength));
+    std::erase_if(key, IsControl);
+    const TLineList original = LinesBetweenControlBytes(input.substr(1 + keyLength));
+
+    TLineList lines = original;
+    TCrypt encipher(kEncipher);
+    encipher.SetKey(key);
+    encipher.ProcessList(lines);
+    for (const std::string& line : lines)
+        fuzz::Require(std::none_of(line.begin(), line.end(), IsControl), "enciphered bytes stay within 32..255");
+
+    lines = SplitLines(JoinLines(lines)).lines;
+    TCrypt decipher(kDecipher);
+    decipher.SetKey(key);
+    decipher.ProcessList(lines);
+    fuzz::Require(lines == original, "deciphering restores the list");
+    return 0;
+}
