@@ -1,0 +1,399 @@
+// Faults from outside the program: writes that stop part-way, read-only
+// targets, files that vanish or cannot be read, and hostile basic files.
+// Every test checks the bytes on disk afterwards.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "ConversionRun.h"
+#include "CryptBatch.h"
+#include "Exception.h"
+#include "FakeConversionHost.h"
+#include "FileIO.h"
+#include "LineList.h"
+#include "TempFolder.h"
+
+using namespace orbel;
+using namespace orbel::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// What an operation ended with: "done", or the class and message of the
+// error it raised.
+std::string OutcomeOf(const std::function<void()>& operation) {
+    try {
+        operation();
+        return "done";
+    } catch (const EWriteError& e) {
+        return "EWriteError: " + e.Message();
+    } catch (const EFCreateError& e) {
+        return "EFCreateError: " + e.Message();
+    } catch (const EFOpenError& e) {
+        return "EFOpenError: " + e.Message();
+    } catch (const EConversionRefused& e) {
+        return "EConversionRefused: " + e.Message();
+    } catch (const std::exception& e) {
+        return std::string("other error: ") + e.what();
+    }
+}
+
+std::string WriteStopped(const fs::path& path) {
+    return "EWriteError: " + EWriteError(path).Message();
+}
+
+std::string CannotCreate(const fs::path& path) {
+    return "EFCreateError: " + EFCreateError(path).Message();
+}
+
+std::string CannotOpen(const fs::path& path) {
+    return "EFOpenError: " + EFOpenError(path).Message();
+}
+
+struct TChildLimits {
+    std::optional<rlim_t> fileSize;  // largest file the child may write
+    bool unprivileged = false;       // permission bits apply even when the tests run as root
+};
+
+const TChildLimits kUnprivileged{.fileSize = std::nullopt, .unprivileged = true};
+
+constexpr uid_t kNobody = 65534;
+
+bool ApplyLimits(const TChildLimits& limits) {
+    if (limits.fileSize) {
+        // Ignored, the signal leaves the write to fail with EFBIG.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{*limits.fileSize, *limits.fileSize};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+    }
+    // Root ignores permission bits; the child gives up root to see them.
+    if (limits.unprivileged && ::geteuid() == 0)
+        return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+    return true;
+}
+
+// Runs the operation in a forked child, so that its limits stay there, and
+// returns the child's outcome, reported through a pipe.
+std::string RunInChild(const TChildLimits& limits, const std::function<void()>& operation) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid < 0) return "no fork";
+    if (pid == 0) {
+        ::close(fds[0]);
+        const std::string outcome = ApplyLimits(limits) ? OutcomeOf(operation) : "limits not applied";
+        for (size_t at = 0; at < outcome.size();) {
+            const ssize_t put = ::write(fds[1], outcome.data() + at, outcome.size() - at);
+            if (put <= 0) ::_exit(1);
+            at += static_cast<size_t>(put);
+        }
+        ::_exit(0);  // no destructors: the parent's temporary folders must stay
+    }
+    ::close(fds[1]);
+    std::string outcome;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;) outcome.append(buffer, got);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child ended with status " + std::to_string(status);
+    return outcome;
+}
+
+// Every entry under a folder: file bytes, or "<folder>".
+using TSnapshot = std::map<std::string, std::string>;
+
+TSnapshot Snapshot(const fs::path& folder) {
+    TSnapshot entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        entries[name] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path());
+    }
+    return entries;
+}
+
+std::string Crlf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+std::string ManyLines(size_t count) {
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < count; ++i) lines.push_back("line " + std::to_string(i) + " of the file");
+    return Crlf(lines);
+}
+
+constexpr auto kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+constexpr auto kOpenFolder = kReadOnlyFolder | fs::perms::owner_write;
+
+class SilentCryptHost : public TCryptBatchHost {
+public:
+    void ShowStatus(const std::string&) override {}
+    void ShowMessage(const std::string&) override {}
+};
+
+// A host whose chosen basic file is gone before the run reads it.
+class VanishingBasicFileHost : public FakeConversionHost {
+public:
+    std::optional<fs::path> ChooseBasicFile() override {
+        fs::remove(*chosen);
+        return chosen;
+    }
+};
+
+// A personality in <temp>/in, a program folder <temp>/prog; everything is
+// readable by others so that an unprivileged child can read it.
+class Faults : public testing::Test {
+protected:
+    TempFolder temp;
+    fs::path in = temp / "in";
+    fs::path prog = temp / "prog";
+    FakeConversionHost host;
+
+    void SetUp() override {
+        ::umask(022);  // files and folders the tests make are readable by others
+        fs::permissions(temp.Path(), kOpenFolder);
+        fs::create_directories(in / "sample");
+        fs::create_directories(prog);
+        host.programFolder = prog;
+        host.chosen = in / "sample.txt";
+    }
+
+    static std::vector<std::string> Basic() {
+        return {"header", "Sample", "sample\\", "talk.txt", "a1.txt",    "a2.txt",
+                "b1.txt", "b2.txt", "c1.txt",   "c2.txt",   "sample.bmp"};
+    }
+
+    void WriteBasic(const std::vector<std::string>& utf8Lines) {
+        std::vector<std::string> lines;
+        for (const auto& line : utf8Lines) lines.push_back(Sjis(line));
+        WriteBytes(in / "sample.txt", Crlf(lines));
+    }
+
+    void WriteData(const std::string& name, const std::string& bytes) { WriteBytes(in / "sample" / name, bytes); }
+
+    std::string Convert(const TChildLimits& limits = {}) {
+        return RunInChild(limits, [this] { ConversionRun(host); });
+    }
+
+    std::string Encipher(const std::vector<fs::path>& files, const TChildLimits& limits = {}) {
+        return RunInChild(limits, [&files] {
+            SilentCryptHost cryptHost;
+            RunCryptBatch(files, kEncipher, "key", cryptHost);
+        });
+    }
+};
+
+}  // namespace
+
+TEST_F(Faults, WriteStoppedPartWayLeavesTheTargetAsItWas) {
+    const fs::path existing = temp / "existing.txt", fresh = temp / "fresh.txt";
+    WriteBytes(existing, "original\r\n");
+    const TSnapshot before = Snapshot(temp.Path());
+    const TChildLimits limit{.fileSize = 1024};
+    const std::string big = ManyLines(200);
+
+    EXPECT_EQ(RunInChild(limit, [&] { WriteFileAtomically(existing, big); }), WriteStopped(existing));
+    EXPECT_EQ(RunInChild(limit, [&] { SaveLines(fresh, SplitLines(big).lines); }), WriteStopped(fresh));
+    EXPECT_EQ(Snapshot(temp.Path()), before) << "no temporary file left, the original unchanged";
+
+    // The same write within the limit goes through.
+    EXPECT_EQ(RunInChild(limit, [&] { WriteFileAtomically(existing, "new\r\n"); }), "done");
+    EXPECT_EQ(ReadBytes(existing), "new\r\n");
+}
+
+TEST_F(Faults, CryptBatchStoppedPartWayKeepsEveryFileWhole) {
+    const fs::path small = temp / "small.txt", big = temp / "big.txt", later = temp / "later.txt";
+    const std::string bigText = ManyLines(100);
+    WriteBytes(small, "short\r\n");
+    WriteBytes(big, bigText);
+    WriteBytes(later, "untouched\r\n");
+    const TSnapshot before = Snapshot(temp.Path());
+
+    struct Case {
+        std::string what;
+        rlim_t limit;
+        fs::path failing;
+        bool bigBackup;
+    };
+    // The enciphered file is a header line longer than its backup.
+    const Case cases[] = {
+        {"backup stops", bigText.size() - 1, temp / "big.bak", false},
+        {"result stops", bigText.size(), big, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(temp.Path()))
+            if (!before.contains(entry.path().filename().string())) fs::remove_all(entry.path());
+        WriteBytes(small, "short\r\n");
+
+        EXPECT_EQ(Encipher({small, big, later}, {.fileSize = c.limit}), WriteStopped(c.failing));
+        TSnapshot after = Snapshot(temp.Path());
+        EXPECT_EQ(after["small.bak"], "short\r\n") << "the entry before is done";
+        EXPECT_NE(after["small.txt"], "short\r\n");
+        EXPECT_EQ(after["big.txt"], bigText);
+        EXPECT_EQ(after.contains("big.bak"), c.bigBackup);
+        if (c.bigBackup) {
+            EXPECT_EQ(after["big.bak"], bigText) << "a backup is whole or absent";
+        }
+        for (const char* name : {"small.txt", "small.bak", "big.bak"}) after.erase(name);
+        TSnapshot expected = before;
+        expected.erase("small.txt");
+        EXPECT_EQ(after, expected) << "the entry after is untouched; no temporary file left";
+    }
+}
+
+TEST_F(Faults, ConversionStoppedPartWayLeavesNoHalfWrittenOutput) {
+    WriteBasic(Basic());
+    WriteData("talk.txt", "{$x}\r\n");
+    WriteData("a1.txt", ManyLines(300));
+    EXPECT_EQ(Convert({.fileSize = 4096}), WriteStopped(prog / "sample" / "a1.obd"));
+    // The output written before the failing one stays whole; nothing after it exists.
+    EXPECT_EQ(Snapshot(prog), (TSnapshot{{"sample", "<folder>"}, {"sample/talk.obd", "{$:x}\r\n"}}));
+}
+
+TEST_F(Faults, ReadOnlyTargetGivesCannotCreate) {
+    WriteBasic(Basic());
+    fs::create_directory(prog / "sample");
+    WriteBytes(prog / "sample" / "talk.obd", "old\r\n");
+    fs::permissions(prog / "sample" / "talk.obd", fs::perms::owner_read | fs::perms::others_read);
+    const TSnapshot before = Snapshot(temp.Path());
+    EXPECT_EQ(Convert(), CannotCreate(prog / "sample" / "talk.obd"));
+    EXPECT_EQ(Snapshot(temp.Path()), before);
+
+    // The batch keeps its backup, written before the change, and nothing else.
+    const fs::path data = in / "sample" / "a1.txt";
+    WriteBytes(data, "abc\r\n");
+    fs::permissions(data, fs::perms::owner_read | fs::perms::others_read);
+    TSnapshot expected = Snapshot(temp.Path());
+    EXPECT_EQ(Encipher({data}), CannotCreate(data));
+    expected["in/sample/a1.bak"] = "abc\r\n";
+    EXPECT_EQ(Snapshot(temp.Path()), expected);
+}
+
+TEST_F(Faults, ReadOnlyFolderGivesCannotCreate) {
+    // The child gives up root, so the folder's permission bits hold for it.
+    WriteBasic(Basic());
+    WriteData("a1.txt", "abc\r\n");
+    fs::create_directory(prog / "sample");
+    fs::permissions(prog / "sample", kReadOnlyFolder);
+    fs::permissions(in / "sample", kReadOnlyFolder);
+    const TSnapshot before = Snapshot(temp.Path());
+    EXPECT_EQ(Convert(kUnprivileged), CannotCreate(prog / "sample" / "talk.obd"));
+    EXPECT_EQ(Encipher({in / "sample" / "a1.txt"}, kUnprivileged), CannotCreate(in / "sample" / "a1.bak"));
+    EXPECT_EQ(Snapshot(temp.Path()), before);
+}
+
+TEST_F(Faults, FilesThatVanishAreFoldersOrCannotBeRead) {
+    WriteBasic(Basic());
+    VanishingBasicFileHost vanishing;
+    vanishing.chosen = host.chosen;
+    vanishing.programFolder = prog;
+    EXPECT_EQ(OutcomeOf([&] { ConversionRun(vanishing); }), CannotOpen(in / "sample.txt"));
+    EXPECT_TRUE(Snapshot(prog).empty());
+
+    // A folder where the basic file or a listed file is expected.
+    fs::create_directory(in / "sample.txt");
+    EXPECT_EQ(Convert(), CannotOpen(in / "sample.txt"));
+    EXPECT_EQ(Encipher({in / "sample.txt"}), CannotOpen(in / "sample.txt"));
+    fs::remove(in / "sample.txt");
+    EXPECT_TRUE(Snapshot(prog).empty());
+
+    // A data file that cannot be read ends the run before anything is written.
+    WriteBasic(Basic());
+    const fs::path unreadable = in / "sample" / "b1.txt";
+    WriteBytes(unreadable, "secret\r\n");
+    const TSnapshot before = Snapshot(in);
+    fs::permissions(unreadable, fs::perms::none);
+    EXPECT_EQ(Convert(kUnprivileged), CannotOpen(unreadable));
+    EXPECT_EQ(Encipher({unreadable}, kUnprivileged), CannotOpen(unreadable));
+    fs::permissions(unreadable, fs::perms::owner_read);
+    EXPECT_TRUE(Snapshot(prog).empty());
+    EXPECT_EQ(Snapshot(in), before);
+}
+
+TEST_F(Faults, DataFolderWhereADataFileIsExpectedCountsAsMissing) {
+    WriteBasic(Basic());
+    fs::create_directory(in / "sample" / "talk.txt");
+    WriteBytes(in / "sample" / "talk.txt" / "inner.txt", "kept\r\n");
+    EXPECT_EQ(Convert(), "done");
+    EXPECT_EQ(ReadBytes(in / "sample" / "talk.txt" / "inner.txt"), "kept\r\n");
+    EXPECT_EQ(ReadBytes(prog / "sample" / "talk.obd"), "");
+}
+
+TEST_F(Faults, EscapingNamesAndNulAreRefusedBeforeWriting) {
+    struct Case {
+        std::string what;
+        size_t line;
+        std::string value;  // code page 932 bytes
+    };
+    const Case cases[] = {
+        {"upward in the middle", 3, "sub\\..\\..\\talk.txt"},
+        {"folder is the parent", 2, ".."},
+        {"network share", 2, "\\\\host\\share"},
+        {"drive-relative name", 4, "C:a1.txt"},
+        {"upward with slashes", 5, "x/../../a2.txt"},
+        {"NUL inside a name", 6, std::string("b1\0.txt", 7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = Basic();
+        lines[c.line] = c.value;
+        WriteBytes(in / "sample.txt", Crlf(lines));
+        const TSnapshot before = Snapshot(temp.Path());
+        const std::string outcome = Convert();
+        EXPECT_TRUE(outcome.starts_with("EConversionRefused: ")) << outcome;
+        EXPECT_EQ(Snapshot(temp.Path()), before);
+    }
+}
+
+TEST_F(Faults, Cp932NamesBecomeTheirNativeNames) {
+    // ソ and 表 end in 0x5C, ポ in 0x7C, ボ in 0x7B, マ in 0x7D: read byte by
+    // byte, these would split folders, or "ソ.." would climb out.
+    const std::vector<std::string> slots = {"ポ.txt", "ボ.txt", "マ.txt", "予定.txt", "ソ..", "b2.txt", "c2.txt"};
+    std::vector<std::string> basic = {"header", "Sample", "ソ表\\"};
+    basic.insert(basic.end(), slots.begin(), slots.end());
+    basic.push_back("sample.bmp");
+    WriteBasic(basic);
+    fs::create_directories(in / "ソ表");
+    for (const char* name : {"ポ.txt", "予定.txt", "ソ.."}) WriteBytes(in / "ソ表" / name, "{$x}\r\n");
+
+    EXPECT_EQ(Convert(), "done");
+    const std::vector<std::string> outputs = {"ポ.obd", "ボ.obd", "マ.obd", "予定.obd", "ソ..obd", "b2.obd", "c2.obd"};
+    TSnapshot expected = {{"ソ表", "<folder>"}};
+    std::vector<std::string> control = {
+        "version",           "211",  "name", "Sample", "folder", "ソ表", "defaultbitmap", "sample.bmp",
+        "transparentbitmap", "false"};
+    const char* keys[] = {"data02", "dataa1", "dataa2", "datab1", "datab2", "datac1", "datac2"};
+    for (size_t k = 0; k < outputs.size(); ++k) {
+        const bool found = k == 0 || k == 3 || k == 4;
+        expected["ソ表/" + outputs[k]] = found ? "{$:x}\r\n" : "";
+        control.push_back(keys[k]);
+        control.push_back(outputs[k]);
+    }
+    std::vector<std::string> controlBytes;
+    for (const auto& line : control) controlBytes.push_back(Sjis(line));
+    expected["sample.obc"] = Crlf(controlBytes);
+    EXPECT_EQ(Snapshot(prog), expected);
+}
+
+TEST_F(Faults, ByteOrderMarkAndUnusualLineBreaksAreKept) {
+    // A byte-order mark is part of line 0, unused in the basic file and kept
+    // in a data file; LF CR is two breaks, so it leaves an empty line.
+    std::string basic = "\xEF\xBB\xBF";
+    for (const auto& line : Basic()) basic += line + "\r";
+    WriteBytes(in / "sample.txt", basic);
+    WriteData("talk.txt", "\xEF\xBB\xBF{$x}\n\r{$y}\n\r");
+    EXPECT_EQ(Convert(), "done");
+    EXPECT_EQ(ReadBytes(prog / "sample" / "talk.obd"), "\xEF\xBB\xBF{$:x}\r\n\r\n{$:y}\r\n\r\n");
+    EXPECT_NE(ReadBytes(prog / "sample.obc").find("name\r\nSample\r\nfolder\r\nsample\r\n"), std::string::npos);
+}
