@@ -1,0 +1,33 @@
+#pragma once
+// Lines of a made-up version 2.00 personality for the benchmarks, the same
+// lines for the same seed. They mix what real personalities hold: records
+// whose patterns use the old wildcards, script lines with tags in any letter
+// case and width, Japanese and English text, image names ending in ".gif",
+// and now and then a withdrawn tag or an unpaired brace.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orbel::bench {
+
+class TPersonalityText {
+public:
+    explicit TPersonalityText(std::uint64_t seed) : state_(seed) {}
+
+    std::u16string NextLine();
+
+    // Code page 932 lines, each without its break, adding up to at least
+    // `bytes` bytes.
+    std::vector<std::string> Cp932Lines(std::size_t bytes);
+
+private:
+    std::uint64_t Next();
+    std::size_t Below(std::size_t n) { return Next() % n; }
+    std::u16string Record();
+    std::u16string ScriptLine();
+
+    std::uint64_t state_;
+};
+
+}  // namespace orbel::bench
