@@ -1,0 +1,38 @@
+#pragma once
+// Prompts answered from a script: each dialog and the confirmation box take
+// the next answer queued for them, and every text shown is recorded. A prompt
+// with no answer queued fails the test and answers Cancel.
+#include <QStringList>
+
+#include <deque>
+
+#include "Prompts.h"
+
+namespace orbel::test {
+
+class TScriptedFileDialog : public TFileDialog {
+public:
+    std::optional<std::filesystem::path> Execute() override;
+
+    std::deque<std::optional<std::filesystem::path>> answers;
+    int shown = 0;
+};
+
+class TScriptedPrompts : public TPrompts {
+public:
+    TFileDialog& OpenDialog() override { return open; }
+    TFileDialog& SaveDialog() override { return save; }
+    void Message(const QString& text) override;
+    bool Confirm(const QString& text) override;
+    void ErrorReport(const QString& text) override;
+
+    TScriptedFileDialog open;
+    TScriptedFileDialog save;
+    std::deque<bool> confirmAnswers;
+
+    QStringList messages;
+    QStringList confirmations;
+    QStringList errors;
+};
+
+}  // namespace orbel::test

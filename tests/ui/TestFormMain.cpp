@@ -1,0 +1,405 @@
+// The main window driven as a user drives it: keys and clicks on the real
+// TFormMain, with the dialogs and boxes answered from a script.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "Exception.h"
+#include "QtPrinters.h"
+#include "RadioGroup.h"
+#include "ScriptedPrompts.h"
+#include "StatusBar.h"
+#include "TempFolder.h"
+#include "UtilMain.h"
+
+namespace fs = std::filesystem;
+using namespace Qt::StringLiterals;
+
+namespace orbel::test {
+namespace {
+
+enum TPage { kConvert, kDoctor, kEncrypt, kAnalyzer };
+
+// A 2.00 personality whose basic file names the data folder "sample" and
+// seven data files, of which only talk.txt and c2.dat exist. talk.txt has a
+// withdrawn tag on line 0, an image name on line 1 and an open brace on line 2.
+fs::path WritePersonality(const fs::path& folder) {
+    fs::create_directories(folder / "sample");
+    WriteBytes(folder / "sample.txt", Sjis("Orbel\r\n  Sample  \r\nsample\\\r\ntalk.txt\r\na1.txt\r\na2.txt\r\n"
+                                           "b1.txt\r\nb2.txt\r\nc1.txt\r\nc2.dat\r\nsample.bmp\r\n"));
+    WriteBytes(folder / "sample" / "talk.txt", Sjis("{Topic}こんにちは\r\nface.gif\r\n{a|b\r\n"));
+    WriteBytes(folder / "sample" / "c2.dat", "ok\r\n");
+    return folder / "sample.txt";
+}
+
+// The log that converting WritePersonality's personality shows.
+QString PersonalityLog(const fs::path& folder) {
+    const auto at = [&](const char* name) { return QString::fromStdString((folder / "sample" / name).string()); };
+    QStringList lines = {"Open: " + at("talk.txt") + " ...", u"Line0: "_s, u"廃止されたタグ{Topic}"_s, u"Line2: "_s,
+                         u"{} の数が合っていません"_s};
+    for (const char* missing : {"a1.txt", "a2.txt", "b1.txt", "b2.txt", "c1.txt"}) lines << "NotFound: " + at(missing);
+    lines << "Open: " + at("c2.dat") + " ...";
+    return lines.join(u'\n');
+}
+
+const QString kConfirmation = u"データファイルの解析が終わりました。\nOKボタンを押せばファイルを書き出します。"_s;
+const QString kWritten =
+    u"書き込みが終了しました。後はReferenceを参考にして修正してください\n画像ファイルは自分で移してください(汗)"_s;
+
+bool IsEmptyFolder(const fs::path& folder) {
+    return fs::directory_iterator(folder) == fs::directory_iterator();
+}
+
+class FormMainTest : public testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TFormMain>(prompts, programFolder.Path());
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // A key as the user types it: to the control that has the focus.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+    }
+
+    void ClickTab(int index) {
+        QTabBar* tabs = form->PageControl->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
+        ASSERT_EQ(form->PageControl->currentIndex(), index);
+    }
+
+    void Focus(QWidget* control) {
+        control->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([control] { return control->hasFocus(); }));
+    }
+
+    void ResizeWindow(QSize size) {
+        form->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->size() == size.expandedTo(form->minimumSize()); }));
+        QApplication::processEvents();
+    }
+
+    QString Log() const { return form->MemoConv->toPlainText(); }
+    QString Status() const { return form->StatusBar->PanelText(); }
+
+    TempFolder programFolder;
+    TempFolder inputFolder;
+    TScriptedPrompts prompts;
+    std::unique_ptr<TFormMain> form;
+};
+
+TEST_F(FormMainTest, StartsOnTheConvertPageWithTheBoxTickedAndLogAndStatusEmpty) {
+    EXPECT_EQ(form->windowTitle(), u"Orbel Utilities"_s);
+    EXPECT_EQ(form->size(), QSize(568, 466));
+    EXPECT_EQ(form->PageControl->currentWidget(), form->TabConv);
+    QStringList captions;
+    for (int i = 0; i < form->PageControl->count(); ++i) captions << form->PageControl->tabText(i);
+    EXPECT_EQ(captions, QStringList({u"Convert"_s, u"Dr.Mallow"_s, u"Encrypt"_s, u"Analyzer"_s}));
+    EXPECT_TRUE(form->CheckReplaceGIF->isChecked());
+    EXPECT_EQ(Log(), QString());
+    EXPECT_EQ(Status(), QString());
+    EXPECT_EQ(form->ProgressBar->value(), 0);
+    EXPECT_EQ(form->RadioGroupCrypt->ItemIndex(), 0);
+    EXPECT_EQ(form->EditEncryptKey->echoMode(), QLineEdit::Password);
+
+    // The Japanese faces really resolve, at 12 pixels.
+    const QFontInfo proportional(form->MemoConv->font());
+    const QFontInfo fixedPitch(form->MemoAnalyze->font());
+    EXPECT_TRUE(
+        QStringList({u"ＭＳ Ｐゴシック"_s, u"IPAPGothic"_s, u"Noto Sans CJK JP"_s}).contains(proportional.family()))
+        << proportional.family().toStdString();
+    EXPECT_TRUE(QStringList({u"ＭＳ ゴシック"_s, u"IPAGothic"_s, u"Noto Sans Mono CJK JP"_s, u"Noto Sans CJK JP"_s})
+                    .contains(fixedPitch.family()))
+        << fixedPitch.family().toStdString();
+    EXPECT_EQ(proportional.pixelSize(), 12);
+    EXPECT_EQ(fixedPitch.pixelSize(), 12);
+}
+
+TEST_F(FormMainTest, EveryPageChangeByTheUserShowsThatPagesDescription) {
+    QTabBar* tabs = form->PageControl->tabBar();
+    struct TStep {
+        const char* action;
+        std::function<void()> act;
+        int page;
+        QString status;
+    };
+    const QString convert = u"ver2.00 -> ver2.10 人格データ変換"_s;
+    const QString doctor = u"マロウ先生が人格を診断… (準備中)"_s;
+    const QString encrypt = u"ファイルの暗号化・復号"_s;
+    const QString analyzer = u"OrbelScript アナライザ"_s;
+    const std::vector<TStep> steps = {
+        {"Ctrl+Tab in the log",
+         [&] {
+             QTest::mouseClick(form->MemoConv->viewport(), Qt::LeftButton);
+             Press(Qt::Key_Tab, Qt::ControlModifier);
+         },
+         kDoctor, doctor},
+        {"Ctrl+Tab", [&] { Press(Qt::Key_Tab, Qt::ControlModifier); }, kEncrypt, encrypt},
+        {"Ctrl+Tab", [&] { Press(Qt::Key_Tab, Qt::ControlModifier); }, kAnalyzer, analyzer},
+        {"Ctrl+Tab past the last page", [&] { Press(Qt::Key_Tab, Qt::ControlModifier); }, kConvert, convert},
+        {"Ctrl+Shift+Tab", [&] { Press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier); }, kAnalyzer, analyzer},
+        {"click on the Encrypt tab", [&] { ClickTab(kEncrypt); }, kEncrypt, encrypt},
+        {"Left on the tabs",
+         [&] {
+             Focus(tabs);
+             Press(Qt::Key_Left);
+         },
+         kDoctor, doctor},
+        {"Right on the tabs", [&] { Press(Qt::Key_Right); }, kEncrypt, encrypt},
+        {"click on the Convert tab", [&] { ClickTab(kConvert); }, kConvert, convert},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.action);
+        step.act();
+        EXPECT_EQ(form->PageControl->currentIndex(), step.page);
+        EXPECT_EQ(Status(), step.status);
+    }
+}
+
+TEST_F(FormMainTest, WindowKeepsItsSmallestSizeAndTheAnchoredControlsGrowWithIt) {
+    ResizeWindow({100, 100});
+    EXPECT_EQ(form->size(), QSize(560, 460));
+
+    struct TPageControls {
+        int page;
+        QWidgetList anchored;
+        QWidgetList fixed;
+    };
+    const std::vector<TPageControls> pages = {
+        {kConvert, {form->MemoConv}, {form->BtnConv, form->CheckReplaceGIF, form->LabelConvExp}},
+        {kEncrypt,
+         {form->ListEncrypt},
+         {form->RadioGroupCrypt, form->EditEncryptKey, form->ButtonEncryptAdd, form->BtnEncrypt, form->LabelEcryptExp}},
+        {kAnalyzer, {form->MemoAnalyze}, {form->BtnPaste, form->BtnLinize}},
+    };
+    const QSize small = form->size();
+    const QSize growth(300, 200);
+    for (const TPageControls& page : pages) {
+        SCOPED_TRACE(page.page);
+        ClickTab(page.page);
+        ResizeWindow(small);
+        const auto geometries = [](const QWidgetList& controls) {
+            QList<QRect> rects;
+            for (const QWidget* control : controls) rects << control->geometry();
+            return rects;
+        };
+        const QList<QRect> anchoredBefore = geometries(page.anchored);
+        const QList<QRect> fixedBefore = geometries(page.fixed);
+        const QSize pageControlBefore = form->PageControl->size();
+        const QRect progressBefore = form->ProgressBar->geometry();
+        const QRect panelBefore = form->StatusBar->Panel1Rect();
+
+        ResizeWindow(small + growth);
+        EXPECT_EQ(form->PageControl->size(), pageControlBefore + growth);
+        for (qsizetype i = 0; i < page.anchored.size(); ++i)
+            EXPECT_EQ(page.anchored[i]->geometry(), anchoredBefore[i].adjusted(0, 0, growth.width(), growth.height()));
+        EXPECT_EQ(geometries(page.fixed), fixedBefore);
+        EXPECT_EQ(form->ProgressBar->geometry(), progressBefore);
+        EXPECT_EQ(form->StatusBar->Panel1Rect(), panelBefore.adjusted(0, 0, growth.width(), 0));
+        EXPECT_EQ(form->StatusBar->height(), 19);
+    }
+}
+
+TEST_F(FormMainTest, TabFollowsEachPagesTabOrderAndComesBackToTheTabs) {
+    QTabBar* tabs = form->PageControl->tabBar();
+    struct TOrder {
+        int page;
+        QWidgetList order;
+    };
+    const std::vector<TOrder> orders = {
+        {kConvert, {form->MemoConv, form->BtnConv, form->CheckReplaceGIF, tabs}},
+        {kEncrypt,
+         {form->RadioGroupCrypt->Item(0), form->ButtonEncryptAdd, form->ButtonEncryptDelete,
+          form->ButtonEncryptReadList, form->ButtonEncryptSaveList, form->BtnEncrypt, form->ListEncrypt,
+          form->EditEncryptKey, tabs}},
+        {kAnalyzer, {form->MemoAnalyze, form->BtnPaste, form->BtnCopy, form->BtnAnalyze, form->BtnLinize, tabs}},
+    };
+    for (const TOrder& page : orders) {
+        SCOPED_TRACE(page.page);
+        ClickTab(page.page);
+        Focus(tabs);
+        QWidgetList visited;
+        for (qsizetype i = 0; i < page.order.size(); ++i) {
+            Press(Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        EXPECT_EQ(visited, page.order);
+    }
+}
+
+TEST_F(FormMainTest, AccessKeysReachTheirControls) {
+    struct TKey {
+        int page;
+        Qt::Key key;
+        std::function<bool()> reached;
+    };
+    const std::vector<TKey> keys = {
+        {kConvert, Qt::Key_D, [&] { return form->MemoConv->hasFocus(); }},
+        {kConvert, Qt::Key_R, [&] { return !form->CheckReplaceGIF->isChecked(); }},
+        {kConvert, Qt::Key_S, [&] { return prompts.open.shown == 1; }},
+        {kEncrypt, Qt::Key_K, [&] { return form->EditEncryptKey->hasFocus(); }},
+        {kEncrypt, Qt::Key_L, [&] { return form->ListEncrypt->hasFocus(); }},
+        {kEncrypt, Qt::Key_D, [&] { return form->RadioGroupCrypt->ItemIndex() == 1; }},
+    };
+    prompts.open.answers = {std::nullopt};
+    for (const TKey& key : keys) {
+        SCOPED_TRACE(QKeySequence(key.key).toString().toStdString());
+        ClickTab(key.page);
+        Focus(form->PageControl->tabBar());
+        Press(key.key, Qt::AltModifier);
+        // A button's access key presses it after a short animation.
+        EXPECT_TRUE(QTest::qWaitFor(key.reached));
+    }
+}
+
+TEST_F(FormMainTest, EnterPressesThePagesDefaultButtonUnlessTheFocusTakesEnterItself) {
+    QSignalSpy conv(form->BtnConv, &QPushButton::clicked);
+    QSignalSpy analyze(form->BtnAnalyze, &QPushButton::clicked);
+    QSignalSpy paste(form->BtnPaste, &QPushButton::clicked);
+    struct TCase {
+        int page;
+        QWidget* focus;
+        int convClicks;
+        int analyzeClicks;
+        int pasteClicks;
+    };
+    const std::vector<TCase> cases = {
+        {kConvert, form->PageControl->tabBar(), 1, 0, 0},
+        {kConvert, form->CheckReplaceGIF, 1, 0, 0},
+        {kConvert, form->MemoConv, 0, 0, 0},
+        {kDoctor, form->PageControl->tabBar(), 0, 0, 0},
+        {kEncrypt, form->EditEncryptKey, 0, 0, 0},
+        {kAnalyzer, form->PageControl->tabBar(), 0, 1, 0},
+        {kAnalyzer, form->MemoAnalyze, 0, 0, 0},
+        {kAnalyzer, form->BtnPaste, 0, 0, 1},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.focus->metaObject()->className());
+        SCOPED_TRACE(test.page);
+        conv.clear();
+        analyze.clear();
+        paste.clear();
+        if (test.convClicks) prompts.open.answers = {std::nullopt};
+        ClickTab(test.page);
+        Focus(test.focus);
+        Press(Qt::Key_Return);
+        EXPECT_EQ(conv.count(), test.convClicks);
+        EXPECT_EQ(analyze.count(), test.analyzeClicks);
+        EXPECT_EQ(paste.count(), test.pasteClicks);
+    }
+    EXPECT_EQ(form->MemoConv->toPlainText(), u"\n"_s);
+}
+
+TEST_F(FormMainTest, ConvertRunsFromTheButtonToTheClosingMessage) {
+    for (const bool replaceGif : {true, false}) {
+        SCOPED_TRACE(replaceGif ? "box ticked" : "box cleared");
+        form->MemoConv->clear();
+        prompts.messages.clear();
+        prompts.confirmations.clear();
+        if (form->CheckReplaceGIF->isChecked() != replaceGif) QTest::mouseClick(form->CheckReplaceGIF, Qt::LeftButton);
+        ASSERT_EQ(form->CheckReplaceGIF->isChecked(), replaceGif);
+        prompts.open.answers = {WritePersonality(inputFolder.Path())};
+        prompts.confirmAnswers = {true};
+
+        QTest::mouseClick(form->BtnConv, Qt::LeftButton);
+
+        EXPECT_EQ(Log(), PersonalityLog(inputFolder.Path()));
+        EXPECT_EQ(prompts.confirmations, QStringList{kConfirmation});
+        EXPECT_EQ(prompts.messages, QStringList{kWritten});
+        EXPECT_EQ(prompts.errors, QStringList());
+        const char* image = replaceGif ? "face.bmp" : "face.gif";
+        EXPECT_EQ(ReadBytes(programFolder / "sample" / "talk.obd"),
+                  Sjis("{Topic}こんにちは\r\n" + std::string(image) + "\r\n{a|b\r\n"));
+        EXPECT_EQ(ReadBytes(programFolder / "sample" / "a1.obd"), "");
+        EXPECT_TRUE(fs::exists(programFolder / "sample.obc"));
+    }
+}
+
+TEST_F(FormMainTest, CancellingTheFileOrTheConfirmationWritesNothing) {
+    const fs::path basic = WritePersonality(inputFolder.Path());
+    prompts.open.answers = {std::nullopt};
+    QTest::mouseClick(form->BtnConv, Qt::LeftButton);
+    EXPECT_EQ(Log(), QString());
+    EXPECT_EQ(prompts.confirmations, QStringList());
+
+    prompts.open.answers = {basic};
+    prompts.confirmAnswers = {false};
+    QTest::mouseClick(form->BtnConv, Qt::LeftButton);
+    EXPECT_EQ(Log(), PersonalityLog(inputFolder.Path()));
+    EXPECT_EQ(prompts.confirmations, QStringList{kConfirmation});
+
+    EXPECT_TRUE(IsEmptyFolder(programFolder.Path()));
+    EXPECT_EQ(prompts.messages, QStringList());
+    EXPECT_EQ(prompts.errors, QStringList());
+}
+
+TEST_F(FormMainTest, AnErrorInACommandReachesTheErrorReportAndTheWindowGoesOn) {
+    const fs::path vanished = inputFolder / "vanished.txt";
+    prompts.open.answers = {vanished, WritePersonality(inputFolder.Path())};
+    prompts.confirmAnswers = {true};
+
+    QTest::mouseClick(form->BtnConv, Qt::LeftButton);
+    EXPECT_EQ(prompts.errors, QStringList{"ファイル " + QString::fromStdString(vanished.string()) + " は開けません."});
+    EXPECT_TRUE(form->isVisible());
+
+    QTest::mouseClick(form->BtnConv, Qt::LeftButton);
+    EXPECT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(prompts.messages, QStringList{kWritten});
+    EXPECT_EQ(Log(), PersonalityLog(inputFolder.Path()));
+}
+
+TEST_F(FormMainTest, RunCommandReportsEveryEscapingErrorWithTheFullStopRule) {
+    struct TCase {
+        std::function<void()> fail;
+        QString report;
+    };
+    const std::vector<TCase> cases = {
+        {[] { throw Exception("ファイル x は開けません"); }, u"ファイル x は開けません."_s},
+        {[] { throw Exception("終わりました。"); }, u"終わりました。."_s},
+        {[] { throw std::runtime_error("disk full!"); }, u"disk full!"_s},
+        {[] { throw std::runtime_error("stopped."); }, u"stopped."_s},
+    };
+    for (const TCase& test : cases) {
+        prompts.errors.clear();
+        form->RunCommand(test.fail);
+        EXPECT_EQ(prompts.errors, QStringList{test.report});
+    }
+}
+
+TEST_F(FormMainTest, HelpMenuShowsTheVersionInAPlainBox) {
+    Press(Qt::Key_H, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->MenuHelp->isVisible(); }));
+    QTest::keyClick(form->MenuHelp, Qt::Key_A);
+
+    ASSERT_EQ(prompts.messages.size(), 1);
+    const QStringList lines = prompts.messages.front().split(u'\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], u"Orbel Utilities ver2.11.00"_s);
+    EXPECT_EQ(lines[1], QString());
+    for (qsizetype i = 2; i < lines.size(); ++i) EXPECT_FALSE(lines[i].trimmed().isEmpty()) << i;
+}
+
+}  // namespace
+}  // namespace orbel::test

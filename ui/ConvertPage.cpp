@@ -1,0 +1,48 @@
+// The Convert page: the button that converts a 2.00 personality, the .gif
+// check box and the conversion log.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "Anchors.h"
+#include "Controls.h"
+#include "ConversionRun.h"
+#include "FormConversionHost.h"
+#include "UtilMain.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orbel {
+
+QWidgetList TFormMain::BuildConvertPage() {
+    TabConv = AddPage(u"Convert"_s);
+
+    BtnConv = MakeButton(TabConv, u"人格基本ファイルの選択(&S)"_s, {64, 8, 185, 33});
+    AddOkGlyph(BtnConv);
+    BtnConv->setDefault(true);
+
+    CheckReplaceGIF = new QCheckBox(u"画像ファイル の .gif を .bmp と置換(&R)"_s, TabConv);
+    CheckReplaceGIF->setGeometry(256, 24, 249, 17);
+    CheckReplaceGIF->setChecked(true);
+
+    MemoConv = new QPlainTextEdit(TabConv);
+    MemoConv->setGeometry(0, 64, 552, 310);
+    MemoConv->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoConv->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoConv->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MemoConv->setTabChangesFocus(true);
+    AnchorToAllEdges(MemoConv, kDesignPageSize);
+
+    LabelConvExp = MakeLabel(TabConv, u"詳細(&D):"_s, {8, 48, 42, 12}, MemoConv);
+
+    OnCommand(BtnConv, &QPushButton::clicked, &TFormMain::BtnConvClick);
+    return {MemoConv, BtnConv, CheckReplaceGIF};
+}
+
+void TFormMain::BtnConvClick() {
+    TFormConversionHost host(*OpenDialog, *CheckReplaceGIF, *MemoConv, prompts_, programFolder_);
+    ConversionRun(host);
+}
+
+}  // namespace orbel

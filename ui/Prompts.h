@@ -1,0 +1,36 @@
+#pragma once
+// Everything the window asks the user through: the two file dialogs and the
+// message boxes. The program answers them with Qt dialogs; tests answer them
+// from a script.
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+
+namespace orbel {
+
+class TFileDialog {
+public:
+    virtual ~TFileDialog() = default;
+    // The path chosen, or nothing when the user cancels.
+    virtual std::optional<std::filesystem::path> Execute() = 0;
+};
+
+class TPrompts {
+public:
+    virtual ~TPrompts() = default;
+
+    // Each dialog lives as long as the prompts and is shared by every command
+    // that shows it, so it offers the folder and file name last chosen.
+    virtual TFileDialog& OpenDialog() = 0;
+    virtual TFileDialog& SaveDialog() = 0;
+
+    // The plain box: the text and OK, no icon.
+    virtual void Message(const QString& text) = 0;
+    // The information box with OK and Cancel; true for OK.
+    virtual bool Confirm(const QString& text) = 0;
+    // The general error report; `text` is shown as it is.
+    virtual void ErrorReport(const QString& text) = 0;
+};
+
+}  // namespace orbel

@@ -1,0 +1,34 @@
+#pragma once
+// The shared open and save dialogs on Qt's own file dialog. Each keeps one
+// QFileDialog for the whole run and reopens it on the file last chosen, so
+// every command that shows it starts from the same folder and name.
+#include <QString>
+
+#include <memory>
+
+#include "Prompts.h"
+
+class QFileDialog;
+
+namespace orbel {
+
+class TQtFileDialog : public TFileDialog {
+public:
+    enum class TKind {
+        Open,  // an existing file, with the Orbel data filter
+        Save,  // any name, used as typed; an existing file is replaced without asking
+    };
+
+    explicit TQtFileDialog(TKind kind);
+    ~TQtFileDialog() override;
+
+    std::optional<std::filesystem::path> Execute() override;
+
+    QFileDialog& Widget() { return *dialog_; }
+
+private:
+    std::unique_ptr<QFileDialog> dialog_;
+    QString lastChosen_;
+};
+
+}  // namespace orbel

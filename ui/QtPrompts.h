@@ -1,0 +1,26 @@
+#pragma once
+// The prompts as the user sees them: Qt's file dialogs and message boxes,
+// each box centred on the screen.
+#include "Prompts.h"
+#include "QtFileDialog.h"
+
+namespace orbel {
+
+class TQtPrompts : public TPrompts {
+public:
+    TQtPrompts();
+
+    TFileDialog& OpenDialog() override { return open_; }
+    TFileDialog& SaveDialog() override { return save_; }
+
+    // The plain box and the error report bear the application's title.
+    void Message(const QString& text) override;
+    bool Confirm(const QString& text) override;
+    void ErrorReport(const QString& text) override;
+
+private:
+    TQtFileDialog open_;
+    TQtFileDialog save_;
+};
+
+}  // namespace orbel

@@ -1,0 +1,24 @@
+#include "QtText.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace orbel {
+
+QString FromCoreText(const std::string& utf8) {
+    QString text = QString::fromUtf8(utf8);
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+QString PathToQString(const std::filesystem::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+std::filesystem::path QStringToPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+}  // namespace orbel

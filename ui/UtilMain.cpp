@@ -1,0 +1,140 @@
+#include "UtilMain.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <array>
+#include <exception>
+
+#include "ErrorReport.h"
+#include "Fonts.h"
+#include "Prompts.h"
+#include "QtText.h"
+#include "StatusBar.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orbel {
+
+TFormMain* FormMain = nullptr;
+
+namespace {
+
+// The status text of each page, by its position in the page control.
+constexpr std::array<const char*, 4> PageDescriptions = {
+    "ver2.00 -> ver2.10 人格データ変換",
+    "マロウ先生が人格を診断… (準備中)",
+    "ファイルの暗号化・復号",
+    "OrbelScript アナライザ",
+};
+
+constexpr const char* kAboutText =
+    "Orbel Utilities ver2.11.00\n"
+    "\n"
+    "作成: Orbel Utilities 開発者一同\n"
+    "このソフトウェアは無料で使用でき、改変しない限り自由に再配布できます。\n"
+    "このソフトウェアは無保証です。使用によって生じたいかなる損害にも作者は責任を負いません。";
+
+// Window size and place in pixels at 96 dpi.
+constexpr QRect kStartGeometry(208, 107, 568, 466);
+constexpr QSize kSmallestSize(560, 460);
+
+}  // namespace
+
+std::filesystem::path ApplicationFolder() {
+    return QStringToPath(QCoreApplication::applicationDirPath());
+}
+
+TFormMain::TFormMain(TPrompts& prompts, std::filesystem::path programFolder)
+    : prompts_(prompts), programFolder_(std::move(programFolder)) {
+    setWindowTitle(u"Orbel Utilities"_s);
+    setFont(FormFont());
+    OpenDialog = &prompts.OpenDialog();
+    SaveDialog = &prompts.SaveDialog();
+    BuildMenu();
+    BuildStatusBar();
+
+    PageControl = new QTabWidget(this);
+    setCentralWidget(PageControl);
+    QWidgetList tabOrder = {PageControl};
+    tabOrder += BuildConvertPage();
+    BuildDoctorPage();
+    tabOrder += BuildEncryptPage();
+    tabOrder += BuildAnalyzePage();
+    for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    PageControl->setCurrentWidget(TabConv);
+    PageControl->setFocus();
+    // Connected only now, so that building the pages shows no page text.
+    OnCommand(PageControl, &QTabWidget::currentChanged, &TFormMain::PageControlChange);
+
+    setMinimumSize(kSmallestSize);
+    setGeometry(kStartGeometry);
+}
+
+QWidget* TFormMain::AddPage(const QString& caption) {
+    auto* page = new QWidget;
+    PageControl->addTab(page, caption);
+    return page;
+}
+
+void TFormMain::BuildMenu() {
+    MainMenu = menuBar();
+    // Menus and the status line keep the desktop's own font.
+    MainMenu->setFont(QApplication::font(MainMenu));
+    MenuHelp = MainMenu->addMenu(u"ヘルプ(&H)"_s);
+    MenuAbout = MenuHelp->addAction(u"バージョン情報(&A)"_s);
+    OnCommand(MenuAbout, &QAction::triggered, &TFormMain::MenuAboutClick);
+}
+
+void TFormMain::BuildStatusBar() {
+    StatusBar = new TStatusBar(this);
+    StatusBar->setFont(QApplication::font(StatusBar));
+    setStatusBar(StatusBar);
+    ProgressBar = new QProgressBar(StatusBar);
+    ProgressBar->setGeometry(2, 2, 146, 16);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+}
+
+void TFormMain::ShowStatus(const QString& text) {
+    StatusBar->SetPanelText(text);
+}
+
+void TFormMain::PageControlChange() {
+    ShowStatus(QString::fromUtf8(PageDescriptions.at(PageControl->currentIndex())));
+}
+
+void TFormMain::MenuAboutClick() {
+    prompts_.Message(QString::fromUtf8(kAboutText));
+}
+
+void TFormMain::RunCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& error) {
+        prompts_.ErrorReport(QString::fromUtf8(GeneralErrorText(error.what())));
+    }
+}
+
+QPushButton* TFormMain::DefaultButton() const {
+    if (PageControl->currentWidget() == TabConv) return BtnConv;
+    if (PageControl->currentWidget() == TabAnalyze) return BtnAnalyze;
+    return nullptr;
+}
+
+void TFormMain::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QPushButton* button = DefaultButton();
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && button && button->isEnabled()) {
+        button->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+}  // namespace orbel

@@ -1,0 +1,117 @@
+#pragma once
+// The program's one window: the Convert, Dr.Mallow, Encrypt and Analyzer
+// pages, the status line and the Help menu. Its handlers turn clicks into
+// calls on the core and the results into widgets; every handler runs through
+// RunCommand, so an error ends the command, not the window.
+#include <QList>
+#include <QMainWindow>
+
+#include <filesystem>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+namespace orbel {
+
+class TFileDialog;
+class TPrompts;
+class TRadioGroup;
+class TStatusBar;
+
+// The folder of the running executable.
+std::filesystem::path ApplicationFolder();
+
+class TFormMain : public QMainWindow {
+  Q_OBJECT
+public:
+  // Conversions are written under `programFolder`.
+  explicit TFormMain(TPrompts &prompts,
+                     std::filesystem::path programFolder = ApplicationFolder());
+
+  QTabWidget *PageControl = nullptr;
+  QWidget *TabConv = nullptr;
+  QWidget *TabDoctor = nullptr;
+  TStatusBar *StatusBar = nullptr;
+  QProgressBar *ProgressBar = nullptr;
+  QWidget *TabEncrypt = nullptr;
+  QLabel *Label1 = nullptr;
+  TFileDialog *OpenDialog = nullptr;
+  QPushButton *BtnConv = nullptr;
+  QPlainTextEdit *MemoConv = nullptr;
+  QLabel *LabelConvExp = nullptr;
+  TRadioGroup *RadioGroupCrypt = nullptr;
+  QPushButton *BtnEncrypt = nullptr;
+  QLabel *LabelEcryptExp = nullptr;
+  QPushButton *ButtonEncryptAdd = nullptr;
+  QListWidget *ListEncrypt = nullptr;
+  QPushButton *ButtonEncryptDelete = nullptr;
+  QPushButton *ButtonEncryptReadList = nullptr;
+  QPushButton *ButtonEncryptSaveList = nullptr;
+  TFileDialog *SaveDialog = nullptr;
+  QLineEdit *EditEncryptKey = nullptr;
+  QLabel *LabelEncryptExp2 = nullptr;
+  QWidget *TabAnalyze = nullptr;
+  QPlainTextEdit *MemoAnalyze = nullptr;
+  QPushButton *BtnPaste = nullptr;
+  QPushButton *BtnCopy = nullptr;
+  QPushButton *BtnAnalyze = nullptr;
+  QPushButton *BtnLinize = nullptr;
+  QMenuBar *MainMenu = nullptr;
+  QMenu *MenuHelp = nullptr;
+  QAction *MenuAbout = nullptr;
+  QCheckBox *CheckReplaceGIF = nullptr;
+
+  // Shows `text` in the status line's text panel.
+  void ShowStatus(const QString &text);
+
+  void PageControlChange();
+  void BtnConvClick();
+  void MenuAboutClick();
+
+  // Runs one command to its end. An exception that escapes it is shown as
+  // the general error report, and the window carries on.
+  void RunCommand(const std::function<void()> &command);
+
+protected:
+  // Enter presses the default button of the page in front, when the
+  // focused control does not take Enter itself.
+  void keyPressEvent(QKeyEvent *event) override;
+
+private:
+  // Each page builder creates its page's controls and returns those that
+  // take the focus, in tab order.
+  QWidgetList BuildConvertPage();
+  void BuildDoctorPage();
+  QWidgetList BuildEncryptPage();
+  QWidgetList BuildAnalyzePage();
+  QWidget *AddPage(const QString &caption);
+  void BuildMenu();
+  void BuildStatusBar();
+  QPushButton *DefaultButton() const;
+
+  // Makes `signal` of `sender` run `handler` through RunCommand.
+  template <class Sender, class Signal>
+  void OnCommand(Sender *sender, Signal signal, void (TFormMain::*handler)()) {
+    connect(sender, signal, this, [this, handler] {
+      RunCommand([this, handler] { (this->*handler)(); });
+    });
+  }
+
+  TPrompts &prompts_;
+  std::filesystem::path programFolder_;
+};
+
+// The window of the running program.
+extern TFormMain *FormMain;
+
+} // namespace orbel
