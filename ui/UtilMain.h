@@ -32,86 +32,98 @@ class TStatusBar;
 std::filesystem::path ApplicationFolder();
 
 class TFormMain : public QMainWindow {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  // Conversions are written under `programFolder`.
-  explicit TFormMain(TPrompts &prompts,
-                     std::filesystem::path programFolder = ApplicationFolder());
+    // Conversions are written under `programFolder`.
+    explicit TFormMain(TPrompts& prompts, std::filesystem::path programFolder = ApplicationFolder());
 
-  QTabWidget *PageControl = nullptr;
-  QWidget *TabConv = nullptr;
-  QWidget *TabDoctor = nullptr;
-  TStatusBar *StatusBar = nullptr;
-  QProgressBar *ProgressBar = nullptr;
-  QWidget *TabEncrypt = nullptr;
-  QLabel *Label1 = nullptr;
-  TFileDialog *OpenDialog = nullptr;
-  QPushButton *BtnConv = nullptr;
-  QPlainTextEdit *MemoConv = nullptr;
-  QLabel *LabelConvExp = nullptr;
-  TRadioGroup *RadioGroupCrypt = nullptr;
-  QPushButton *BtnEncrypt = nullptr;
-  QLabel *LabelEcryptExp = nullptr;
-  QPushButton *ButtonEncryptAdd = nullptr;
-  QListWidget *ListEncrypt = nullptr;
-  QPushButton *ButtonEncryptDelete = nullptr;
-  QPushButton *ButtonEncryptReadList = nullptr;
-  QPushButton *ButtonEncryptSaveList = nullptr;
-  TFileDialog *SaveDialog = nullptr;
-  QLineEdit *EditEncryptKey = nullptr;
-  QLabel *LabelEncryptExp2 = nullptr;
-  QWidget *TabAnalyze = nullptr;
-  QPlainTextEdit *MemoAnalyze = nullptr;
-  QPushButton *BtnPaste = nullptr;
-  QPushButton *BtnCopy = nullptr;
-  QPushButton *BtnAnalyze = nullptr;
-  QPushButton *BtnLinize = nullptr;
-  QMenuBar *MainMenu = nullptr;
-  QMenu *MenuHelp = nullptr;
-  QAction *MenuAbout = nullptr;
-  QCheckBox *CheckReplaceGIF = nullptr;
+    QTabWidget* PageControl = nullptr;
+    QWidget* TabConv = nullptr;
+    QWidget* TabDoctor = nullptr;
+    TStatusBar* StatusBar = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QWidget* TabEncrypt = nullptr;
+    QLabel* Label1 = nullptr;
+    TFileDialog* OpenDialog = nullptr;
+    QPushButton* BtnConv = nullptr;
+    QPlainTextEdit* MemoConv = nullptr;
+    QLabel* LabelConvExp = nullptr;
+    TRadioGroup* RadioGroupCrypt = nullptr;
+    QPushButton* BtnEncrypt = nullptr;
+    QLabel* LabelEcryptExp = nullptr;
+    QPushButton* ButtonEncryptAdd = nullptr;
+    QListWidget* ListEncrypt = nullptr;
+    QPushButton* ButtonEncryptDelete = nullptr;
+    QPushButton* ButtonEncryptReadList = nullptr;
+    QPushButton* ButtonEncryptSaveList = nullptr;
+    TFileDialog* SaveDialog = nullptr;
+    QLineEdit* EditEncryptKey = nullptr;
+    QLabel* LabelEncryptExp2 = nullptr;
+    QWidget* TabAnalyze = nullptr;
+    QPlainTextEdit* MemoAnalyze = nullptr;
+    QPushButton* BtnPaste = nullptr;
+    QPushButton* BtnCopy = nullptr;
+    QPushButton* BtnAnalyze = nullptr;
+    QPushButton* BtnLinize = nullptr;
+    QMenuBar* MainMenu = nullptr;
+    QMenu* MenuHelp = nullptr;
+    QAction* MenuAbout = nullptr;
+    QCheckBox* CheckReplaceGIF = nullptr;
 
-  // Shows `text` in the status line's text panel.
-  void ShowStatus(const QString &text);
+    // Shows `text` in the status line's text panel.
+    void ShowStatus(const QString& text);
 
-  void PageControlChange();
-  void BtnConvClick();
-  void MenuAboutClick();
+    void PageControlChange();
+    void BtnConvClick();
+    void MenuAboutClick();
 
-  // Runs one command to its end. An exception that escapes it is shown as
-  // the general error report, and the window carries on.
-  void RunCommand(const std::function<void()> &command);
+    // The Encrypt page's commands: the file list (add, remove, load, save)
+    // and the encipher/decipher batch over it.
+    void ButtonEncryptAddClick();
+    void ButtonEncryptDeleteClick();
+    void ButtonEncryptReadListClick();
+    void ButtonEncryptSaveListClick();
+    void BtnEncryptClick();
+
+    // The Analyzer page's commands: clipboard in and out, lay out the first
+    // line, join the lines back into one.
+    void BtnPasteClick();
+    void BtnCopyClick();
+    void BtnAnalyzeClick();
+    void BtnLinizeClick();
+
+    // Runs one command to its end. An exception that escapes it is shown as
+    // the general error report, and the window carries on.
+    void RunCommand(const std::function<void()>& command);
 
 protected:
-  // Enter presses the default button of the page in front, when the
-  // focused control does not take Enter itself.
-  void keyPressEvent(QKeyEvent *event) override;
+    // Enter presses the default button of the page in front, when the
+    // focused control does not take Enter itself.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-  // Each page builder creates its page's controls and returns those that
-  // take the focus, in tab order.
-  QWidgetList BuildConvertPage();
-  void BuildDoctorPage();
-  QWidgetList BuildEncryptPage();
-  QWidgetList BuildAnalyzePage();
-  QWidget *AddPage(const QString &caption);
-  void BuildMenu();
-  void BuildStatusBar();
-  QPushButton *DefaultButton() const;
+    // Each page builder creates its page's controls and returns those that
+    // take the focus, in tab order.
+    QWidgetList BuildConvertPage();
+    void BuildDoctorPage();
+    QWidgetList BuildEncryptPage();
+    QWidgetList BuildAnalyzePage();
+    QWidget* AddPage(const QString& caption);
+    void BuildMenu();
+    void BuildStatusBar();
+    QPushButton* DefaultButton() const;
 
-  // Makes `signal` of `sender` run `handler` through RunCommand.
-  template <class Sender, class Signal>
-  void OnCommand(Sender *sender, Signal signal, void (TFormMain::*handler)()) {
-    connect(sender, signal, this, [this, handler] {
-      RunCommand([this, handler] { (this->*handler)(); });
-    });
-  }
+    // Makes `signal` of `sender` run `handler` through RunCommand.
+    template <class Sender, class Signal>
+    void OnCommand(Sender* sender, Signal signal, void (TFormMain::*handler)()) {
+        connect(sender, signal, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+    }
 
-  TPrompts &prompts_;
-  std::filesystem::path programFolder_;
+    TPrompts& prompts_;
+    std::filesystem::path programFolder_;
 };
 
 // The window of the running program.
-extern TFormMain *FormMain;
+extern TFormMain* FormMain;
 
-} // namespace orbel
+}  // namespace orbel
