@@ -14,7 +14,7 @@ QPushButton* MakeButton(QWidget* page, const QString& caption, const QRect& plac
 }
 
 void AddOkGlyph(QPushButton* button) {
-    button->setIcon(button->style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, button));
+    button->setIcon(button->style()->standardIcon(QStyle::SP_DialogApplyButton, nullptr, button));
 }
 
 QLabel* MakeLabel(QWidget* page, const QString& caption, const QRect& place, QWidget* buddy) {

@@ -18,7 +18,9 @@ inline constexpr QSize kDesignPageSize(552, 374);
 // A push button; Enter presses it while it has the focus.
 QPushButton* MakeButton(QWidget* page, const QString& caption, const QRect& place);
 
-// The style's OK check mark, which greys itself while the button is disabled.
+// The style's green check mark, which greys itself while the button is
+// disabled. Qt's own picture for OK is a return arrow and its picture for
+// Apply the check mark; icon themes usually draw both as a check mark.
 void AddOkGlyph(QPushButton* button);
 
 // A label sized to its caption, at least `place`'s size; its access key

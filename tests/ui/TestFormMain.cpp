@@ -124,6 +124,10 @@ TEST_F(FormMainTest, StartsOnTheConvertPageWithTheBoxTickedAndLogAndStatusEmpty)
     EXPECT_EQ(form->RadioGroupCrypt->ItemIndex(), 0);
     EXPECT_EQ(form->EditEncryptKey->echoMode(), QLineEdit::Password);
 
+    // Both glyph buttons bear the same picture.
+    ASSERT_FALSE(form->BtnConv->icon().isNull());
+    EXPECT_EQ(form->BtnConv->icon().pixmap(16).toImage(), form->BtnEncrypt->icon().pixmap(16).toImage());
+
     // The Japanese faces really resolve, at 12 pixels.
     const QFontInfo proportional(form->MemoConv->font());
     const QFontInfo fixedPitch(form->MemoAnalyze->font());
