@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <string>
@@ -34,6 +35,12 @@ std::vector<std::u16string> MemoLines(const QPlainTextEdit& memo) {
     for (QTextBlock block = memo.document()->firstBlock(); block.isValid(); block = block.next())
         lines.push_back(block.text().toStdU16String());
     return lines;
+}
+
+// The memo's text as it holds it: toPlainText would turn no-break spaces
+// into plain ones.
+QString MemoText(const QPlainTextEdit& memo) {
+    return memo.document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
 // True when something other than U+0000..U+0020 is left after trimming.
@@ -75,7 +82,7 @@ void TFormMain::BtnPasteClick() {
 }
 
 void TFormMain::BtnCopyClick() {
-    const QString text = MemoAnalyze->toPlainText();
+    const QString text = MemoText(*MemoAnalyze);
     if (HasVisibleText(text)) QGuiApplication::clipboard()->setText(text);
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,10 @@ protected:
     }
 
     void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    QString Memo() const { return form->MemoAnalyze->toPlainText(); }
+    // Exactly what the memo holds (toPlainText would show no-break spaces as spaces).
+    QString Memo() const {
+        return form->MemoAnalyze->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    }
     void SetMemo(const QString& text) { form->MemoAnalyze->setPlainText(text); }
     static QClipboard* Clipboard() { return QGuiApplication::clipboard(); }
 
@@ -86,6 +90,7 @@ TEST_F(AnalyzePageTest, CopySendsTheUntrimmedTextUnlessOnlyBlanksAndControlsRema
         {u"  {a|b} \n\n"_s, u"  {a|b} \n\n"_s},
         // An ideographic space is no blank here, though QString::trimmed takes it for one.
         {u"\u3000"_s, u"\u3000"_s},
+        {u"a\u00A0b\nc"_s, u"a\u00A0b\nc"_s},
     };
     for (const TCase& test : cases) {
         SCOPED_TRACE(test.memo.toStdString());
