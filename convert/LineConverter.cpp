@@ -1,5 +1,7 @@
 #include "LineConverter.h"
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "CodePage932.h"
@@ -33,6 +35,70 @@ constexpr TNotice kNotices[] = {
     {u"{LIKE", u"仕様が変更されたタグ{Like}"},
 };
 
+// A tag replacement with its pattern and replacement folded, made once.
+struct TFoldedReplacement {
+    std::u16string foldedPattern;
+    std::u16string_view replacement;
+    std::u16string foldedReplacement;
+};
+
+const std::vector<TFoldedReplacement>& FoldedTagReplacements() {
+    static const std::vector<TFoldedReplacement> tags = [] {
+        std::vector<TFoldedReplacement> folded;
+        for (const auto& [pattern, replacement] : kTagReplacements)
+            folded.push_back({Fold(pattern), replacement, Fold(replacement)});
+        return folded;
+    }();
+    return tags;
+}
+
+// Every tag pattern and notice starts with a brace, so a line is searched
+// for all of them in one scan for its braces rather than once for each.
+static_assert(std::ranges::all_of(kTagReplacements, [](const TReplacement& t) { return t.pattern.starts_with(u'{'); }));
+static_assert(std::ranges::all_of(kNotices, [](const TNotice& n) { return n.foldedPattern.starts_with(u'{'); }));
+
+// Bit k is set when the pattern of entry k occurs in the folded line.
+template <class Entries, class Pattern>
+unsigned PatternsAtBraces(std::u16string_view folded, const Entries& entries, Pattern pattern) {
+    unsigned found = 0;
+    for (size_t i = folded.find(u'{'); i != std::u16string_view::npos; i = folded.find(u'{', i + 1)) {
+        unsigned bit = 1;
+        for (const auto& entry : entries) {
+            if (folded.substr(i).starts_with(std::invoke(pattern, entry))) found |= bit;
+            bit <<= 1;
+        }
+    }
+    return found;
+}
+
+// FoldReplaceAll of every tag in order, with `folded` the fold of `text`
+// before and after: folding maps each code unit to one, so the fold of a
+// result is the folded text with the same matches replaced by the folded
+// replacement, and the line is never folded again. A tag is replaced only
+// when the scan found it; after a replacement the scan runs again, as the
+// new text may make or break matches of the later tags.
+void ReplaceTags(std::u16string& text, std::u16string& folded) {
+    const auto& tags = FoldedTagReplacements();
+    const auto pattern = &TFoldedReplacement::foldedPattern;
+    unsigned present = PatternsAtBraces(folded, tags, pattern);
+    for (size_t k = 0; k < tags.size(); ++k) {
+        if ((present >> k & 1) == 0) continue;
+        text = ReplaceMatches(text, folded, tags[k].foldedPattern, tags[k].replacement);
+        folded = ReplaceAll(folded, tags[k].foldedPattern, tags[k].foldedReplacement);
+        present = PatternsAtBraces(folded, tags, pattern);
+    }
+}
+
+// Only an empty line or one that starts with a quotation mark is read as a
+// record; any other line comes back unchanged.
+bool MayBeRecord(std::u16string_view line) {
+    return line.empty() || line.front() == u'"';
+}
+
+bool HasBrace(std::u16string_view text) {
+    return std::ranges::any_of(text, [](char16_t c) { return c == u'{' || c == u'\uFF5B'; });
+}
+
 constexpr std::u16string_view kBraceNote = u"{} の数が合っていません";
 
 // Old wildcard notation to regular expressions, applied in this order.
@@ -54,12 +120,14 @@ void SkipBlanks(std::u16string_view line, size_t& i) {
 // stands for one, and a field without its closing mark runs to the end.
 std::u16string ReadQuotedField(std::u16string_view line, size_t& i) {
     std::u16string field;
-    for (++i; i < line.size(); ++i) {
-        if (line[i] != u'"') {
-            field.push_back(line[i]);
-        } else if (i + 1 < line.size() && line[i + 1] == u'"') {
+    for (++i; i < line.size();) {
+        const size_t mark = std::min(line.find(u'"', i), line.size());
+        field.append(line.substr(i, mark - i));
+        i = mark;
+        if (i == line.size()) break;
+        if (i + 1 < line.size() && line[i + 1] == u'"') {
             field.push_back(u'"');
-            ++i;
+            i += 2;
         } else {
             ++i;
             break;
@@ -96,17 +164,20 @@ std::vector<std::u16string> SplitCommaText(std::u16string_view line) {
 
 std::u16string PatternToRegex(std::u16string_view field) {
     std::u16string result(field);
-    for (const auto& [from, to] : kPatternSubstitutions) result = ReplaceAll(result, from, to);
+    // A field holds few of the marks; one that lacks a mark is not copied for it.
+    for (const auto& [from, to] : kPatternSubstitutions)
+        if (result.find(from) != std::u16string::npos) result = ReplaceAll(result, from, to);
     return result;
 }
 
 std::u16string ConvertRecordLine(std::u16string_view line) {
-    if (!line.empty() && line.front() != u'"') return std::u16string(line);
+    if (!MayBeRecord(line)) return std::u16string(line);
     const std::vector<std::u16string> fields = SplitCommaText(line);
-    if (fields.size() == 2) return u"\"" + PatternToRegex(fields[0]) + u"\",\"" + fields[1] + u"\"";
-    if (fields.size() == 3)
-        return u"\"" + PatternToRegex(fields[0]) + u"\",\"" + PatternToRegex(fields[1]) + u"\",\"" + fields[2] + u"\"";
-    return std::u16string(line);
+    if (fields.size() != 2 && fields.size() != 3) return std::u16string(line);
+    // The leading fields are patterns; the last one is the answer, kept as it is.
+    std::u16string record = u"\"";
+    for (size_t k = 0; k + 1 < fields.size(); ++k) record.append(PatternToRegex(fields[k])).append(u"\",\"");
+    return record.append(fields.back()).append(u"\"");
 }
 
 bool BracesUnbalanced(std::u16string_view line) {
@@ -117,15 +188,18 @@ bool BracesUnbalanced(std::u16string_view line) {
 
 TConvertedLine ConvertLine(std::string_view line) {
     std::u16string text = Cp932ToUnicode(line);
-    const std::u16string folded = Fold(text);
     std::u16string warnings;
-    // Every tag replacement and notice starts with a brace, which folds to "{".
-    if (folded.find(u'{') != std::u16string::npos) {
-        for (const auto& [pattern, replacement] : kTagReplacements) text = FoldReplaceAll(text, pattern, replacement);
-        for (const auto& [pattern, note] : kNotices)
-            if (folded.find(pattern) != std::u16string::npos) warnings.append(u"\r\n").append(note);
+    // Only "{" and its full-width form fold to "{": a line without them is
+    // not folded.
+    if (HasBrace(text)) {
+        std::u16string folded = Fold(text);
+        // The notices look at the line as it came in, before any replacement.
+        const unsigned notices = PatternsAtBraces(folded, kNotices, &TNotice::foldedPattern);
+        for (size_t k = 0; k < std::size(kNotices); ++k)
+            if (notices >> k & 1) warnings.append(u"\r\n").append(kNotices[k].note);
+        ReplaceTags(text, folded);
     }
-    text = ConvertRecordLine(text);
+    if (MayBeRecord(text)) text = ConvertRecordLine(text);  // other lines stay as they are, uncopied
     if (BracesUnbalanced(text)) warnings.append(u"\r\n").append(kBraceNote);
     return {UnicodeToCp932(text), UnicodeToCp932(warnings)};
 }

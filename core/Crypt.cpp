@@ -35,13 +35,17 @@ unsigned char TCrypt::TransformChar(unsigned char c, std::uint8_t shift) const {
 
 std::string TCrypt::TransformText(std::string_view line) const {
     std::string result(line);
-    if (keyLength_ == 0) return result;
+    TransformInPlace(result);
+    return result;
+}
+
+void TCrypt::TransformInPlace(std::string& line) const {
+    if (keyLength_ == 0) return;
     size_t j = 0;
-    for (char& c : result) {
+    for (char& c : line) {
         c = static_cast<char>(TransformChar(static_cast<unsigned char>(c), shifts_[j]));
         if (++j == shifts_.size()) j = 0;
     }
-    return result;
 }
 
 void TCrypt::ProcessList(TLineList& lines) {
@@ -60,7 +64,7 @@ void TCrypt::ProcessList(TLineList& lines) {
 }
 
 void TCrypt::TransformLines(TLineList& lines) const {
-    for (std::string& line : lines) line = TransformText(line);
+    for (std::string& line : lines) TransformInPlace(line);
 }
 
 }  // namespace orbel

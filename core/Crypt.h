@@ -41,6 +41,8 @@ public:
     void ProcessList(TLineList& lines);
 
 private:
+    // Lines are transformed where they stand, without a copy of each.
+    void TransformInPlace(std::string& line) const;
     void TransformLines(TLineList& lines) const;
 
     CryptMode mode_;

@@ -42,69 +42,74 @@ bool IsEscapedByte(char16_t u) {
     return u >= kEscapeBase + 0x80 && u <= kEscapeBase + 0xFF;
 }
 
-// Appends the code of text[i], or returns false when code page 932 lacks it.
-bool AppendCode(std::string& out, char16_t u, const std::array<uint16_t, 0x10000>& table) {
+// Writes the code of `u` at `out`, which has room for two bytes, and returns
+// the end of what it wrote, or nullptr when code page 932 lacks it.
+char* WriteCode(char* out, char16_t u, const std::array<uint16_t, 0x10000>& table) {
     if (u < 0x80) {
-        out.push_back(static_cast<char>(u));
-        return true;
+        *out = static_cast<char>(u);
+        return out + 1;
     }
     if (IsEscapedByte(u)) {
-        out.push_back(static_cast<char>(u - kEscapeBase));
-        return true;
+        *out = static_cast<char>(u - kEscapeBase);
+        return out + 1;
     }
     const uint16_t code = table[u];
-    if (code == 0) return false;
-    if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
-    out.push_back(static_cast<char>(code & 0xFF));
-    return true;
+    if (code == 0) return nullptr;
+    if (code > 0xFF) *out++ = static_cast<char>(code >> 8);
+    *out = static_cast<char>(code & 0xFF);
+    return out + 1;
 }
 
 }  // namespace
 
+// Both directions size the result for the longest outcome and write through
+// a pointer, which keeps the per-character loop free of capacity checks.
 std::u16string Cp932ToUnicode(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
+    std::u16string out(bytes.size(), u'\0');  // never more code units than bytes
+    char16_t* o = out.data();
     const size_t n = bytes.size();
     for (size_t i = 0; i < n; ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80) {
-            out.push_back(b);
+            *o++ = b;
             continue;
         }
         if (IsCp932LeadByte(b)) {
             if (i + 1 < n && IsTrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
                 const char16_t u = DecodeDouble(b, static_cast<unsigned char>(bytes[i + 1]));
                 if (u != 0) {
-                    out.push_back(u);
+                    *o++ = u;
                     ++i;
                     continue;
                 }
             }
-            out.push_back(kEscapeBase + b);
+            *o++ = kEscapeBase + b;
             continue;
         }
         const char16_t u = kCp932Single[b];
-        out.push_back(u != 0 ? u : kEscapeBase + b);
+        *o++ = u != 0 ? u : kEscapeBase + b;
     }
+    out.resize(o - out.data());
     return out;
 }
 
 std::optional<size_t> FindUnencodable(std::u16string_view text) {
     const auto& table = EncodeTable();
-    std::string scratch;
-    for (size_t i = 0; i < text.size(); ++i) {
-        scratch.clear();
-        if (!AppendCode(scratch, text[i], table)) return i;
-    }
+    char scratch[2];
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!WriteCode(scratch, text[i], table)) return i;
     return std::nullopt;
 }
 
 std::string UnicodeToCp932(std::u16string_view text) {
     const auto& table = EncodeTable();
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (size_t i = 0; i < text.size(); ++i)
-        if (!AppendCode(out, text[i], table)) throw EEncodingError(CodePointAt(text, i));
+    std::string out(text.size() * 2, '\0');  // at most two bytes a code unit
+    char* o = out.data();
+    for (size_t i = 0; i < text.size(); ++i) {
+        o = WriteCode(o, text[i], table);
+        if (!o) throw EEncodingError(CodePointAt(text, i));
+    }
+    out.resize(o - out.data());
     return out;
 }
 

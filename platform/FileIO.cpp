@@ -62,6 +62,10 @@ std::string ReadFileBytes(const fs::path& path) {
     FilePtr f(std::fopen(path.c_str(), "rb"));
     if (!f) throw EFOpenError(path);
     std::string bytes;
+    // Sized once for the file as it stands, so the bytes are not copied again
+    // as the string grows; a file that changes meanwhile is still read whole.
+    std::error_code ec;
+    if (const auto size = fs::file_size(path, ec); !ec) bytes.reserve(size);
     char buffer[1 << 16];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, got);

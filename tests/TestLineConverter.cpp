@@ -39,6 +39,9 @@ const Case kCases[] = {
     {"\"[？]（＋）\\\",\"x\"", "\"\\?\\(\\+\\)\\\\\",\"x\"", ""},
     {"\"[?？]\",\"x\"", "\"\\?\",\"x\"", ""},
     {"", "", ""},
+    {"｛ｒａｎｄｏｍｂ 2｝", "{RandomB: 2｝", kBraces},                        // a full-width brace opens a tag too
+    {"{$a}{ＳＳｏｕｎｄ:b}{$c}", "{$:a}{SoundS:b}{$:c}", ""},                  // every match of every tag
+    {"\"*{$x}*\",\"{RandomV a|b}\"", "\".*{$:x}.*\",\"{RandomV: a|b}\"", ""},  // tags first, then the patterns
 };
 
 }  // namespace
