@@ -39,8 +39,9 @@ constexpr const char* kAboutText =
     "このソフトウェアは無料で使用でき、改変しない限り自由に再配布できます。\n"
     "このソフトウェアは無保証です。使用によって生じたいかなる損害にも作者は責任を負いません。";
 
-// Window size and place in pixels at 96 dpi.
-constexpr QRect kStartGeometry(208, 107, 568, 466);
+// Window place and sizes in pixels at 96 dpi.
+constexpr QPoint kStartPlace(208, 107);
+constexpr QSize kStartSize(568, 466);
 constexpr QSize kSmallestSize(560, 460);
 
 }  // namespace
@@ -72,7 +73,8 @@ TFormMain::TFormMain(TPrompts& prompts, std::filesystem::path programFolder)
     OnCommand(PageControl, &QTabWidget::currentChanged, &TFormMain::PageControlChange);
 
     setMinimumSize(kSmallestSize);
-    setGeometry(kStartGeometry);
+    move(kStartPlace);  // the frame's corner, unlike setGeometry
+    resize(kStartSize);
 }
 
 QWidget* TFormMain::AddPage(const QString& caption) {

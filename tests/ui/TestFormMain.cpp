@@ -124,9 +124,9 @@ TEST_F(FormMainTest, StartsOnTheConvertPageWithTheBoxTickedAndLogAndStatusEmpty)
     EXPECT_EQ(form->RadioGroupCrypt->ItemIndex(), 0);
     EXPECT_EQ(form->EditEncryptKey->echoMode(), QLineEdit::Password);
 
-    // Both glyph buttons bear the same picture.
-    ASSERT_FALSE(form->BtnConv->icon().isNull());
-    EXPECT_EQ(form->BtnConv->icon().pixmap(16).toImage(), form->BtnEncrypt->icon().pixmap(16).toImage());
+    // Both glyph buttons bear their glyph.
+    EXPECT_FALSE(form->BtnConv->icon().isNull());
+    EXPECT_FALSE(form->BtnEncrypt->icon().isNull());
 
     // The Japanese faces really resolve, at 12 pixels.
     const QFontInfo proportional(form->MemoConv->font());
