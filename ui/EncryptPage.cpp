@@ -1,24 +1,138 @@
 // The Encrypt page: the list of files to encipher or decipher in one batch,
-// the operation and the key.
+// the operation and the key. The batch itself is the core's RunCryptBatch.
+//
+// A list entry is a native path, which on Linux is any string of bytes: each
+// item keeps the path's exact bytes as its Qt::UserRole data and shows them
+// decoded as its text, so that a path that is not valid UTF-8 survives adding,
+// saving and loading unchanged.
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Anchors.h"
 #include "Controls.h"
+#include "CryptBatch.h"
+#include "FileIO.h"
+#include "LineList.h"
+#include "Prompts.h"
+#include "QtText.h"
 #include "RadioGroup.h"
 #include "UtilMain.h"
 
+namespace fs = std::filesystem;
 using namespace Qt::StringLiterals;
 
 namespace orbel {
 
 namespace {
 
-// List rows of a fixed height, one line of the page's font.
+constexpr int kPathRole = Qt::UserRole;
+
+void AppendEntry(QListWidget& list, const fs::path& path) {
+    auto* item = new QListWidgetItem(PathToQString(path), &list);
+    item->setData(kPathRole, QByteArray::fromStdString(path.native()));
+}
+
+std::string EntryBytes(const QListWidgetItem& item) {
+    return item.data(kPathRole).toByteArray().toStdString();
+}
+
+std::vector<fs::path> EntryPaths(const QListWidget& list) {
+    std::vector<fs::path> paths;
+    for (int row = 0; row < list.count(); ++row) paths.emplace_back(EntryBytes(*list.item(row)));
+    return paths;
+}
+
+// The native path of a "file:" URL on this machine, byte for byte: the
+// percent-encoded path is decoded to bytes, not to UTF-16 text, so that a
+// name that is not valid UTF-8 arrives unchanged.
+std::optional<fs::path> LocalPath(const QUrl& url) {
+    if (!url.isLocalFile()) return std::nullopt;
+    if (!url.host().isEmpty() && url.host().compare(u"localhost"_s, Qt::CaseInsensitive) != 0) return std::nullopt;
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (bytes.isEmpty()) return std::nullopt;
+    return fs::path(bytes.toStdString());
+}
+
+// The files among what is dragged, in the order given; folders and anything
+// that is not an existing local file are left out.
+std::vector<fs::path> DraggedFiles(const QMimeData* data) {
+    std::vector<fs::path> files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls())
+        if (const auto path = LocalPath(url); path && FileExists(*path)) files.push_back(*path);
+    return files;
+}
+
+// A list box that takes files dropped from a file manager. The drop is taken
+// as a copy, never a move, so the source never removes what was dropped.
+class TFileDropList : public QListWidget {
+public:
+    using TDropped = std::function<void(const std::vector<fs::path>&)>;
+
+    TFileDropList(QWidget* parent, TDropped dropped) : QListWidget(parent), dropped_(std::move(dropped)) {
+        setAcceptDrops(true);
+        viewport()->setAcceptDrops(true);
+        setDragDropMode(QAbstractItemView::DropOnly);
+        setDropIndicatorShown(false);
+    }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override { AcceptAsCopy(*event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { AcceptAsCopy(*event); }
+
+    void dropEvent(QDropEvent* event) override {
+        const std::vector<fs::path> files = AcceptAsCopy(*event);
+        if (!files.empty()) dropped_(files);
+    }
+
+private:
+    // The files the event offers, when it is accepted; none when it is not.
+    static std::vector<fs::path> AcceptAsCopy(QDropEvent& event) {
+        std::vector<fs::path> files;
+        if (event.possibleActions() & Qt::CopyAction) files = DraggedFiles(event.mimeData());
+        if (files.empty()) {
+            event.ignore();
+        } else {
+            event.setDropAction(Qt::CopyAction);
+            event.accept();
+        }
+        return files;
+    }
+
+    TDropped dropped_;
+};
+
+// The batch's status texts go to the status line, which has room for one
+// line, so a line break shows there as a space; its message goes to the
+// plain box as it is.
+class TFormCryptHost : public TCryptBatchHost {
+public:
+    TFormCryptHost(TFormMain& form, TPrompts& prompts) : form_(form), prompts_(prompts) {}
+
+    void ShowStatus(const std::string& text) override { form_.ShowStatus(FromCoreText(text).replace(u'\n', u' ')); }
+    void ShowMessage(const std::string& text) override { prompts_.Message(FromCoreText(text)); }
+
+private:
+    TFormMain& form_;
+    TPrompts& prompts_;
+};
+
+// List rows one line of the page's font high.
 class TRowHeightDelegate : public QStyledItemDelegate {
 public:
     TRowHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
@@ -52,13 +166,24 @@ QWidgetList TFormMain::BuildEncryptPage() {
     BtnEncrypt = MakeButton(TabEncrypt, u"変換開始(&B)"_s, {8, 336, 193, 33});
     AddOkGlyph(BtnEncrypt);
 
-    ListEncrypt = new QListWidget(TabEncrypt);
+    // A drop adds its files as Add does, through RunCommand like every command.
+    ListEncrypt = new TFileDropList(TabEncrypt, [this](const std::vector<fs::path>& files) {
+        RunCommand([this, &files] {
+            for (const fs::path& file : files) AppendEntry(*ListEncrypt, file);
+        });
+    });
     ListEncrypt->setGeometry(215, 32, 337, 337);
     ListEncrypt->setSelectionMode(QAbstractItemView::SingleSelection);
     ListEncrypt->setUniformItemSizes(true);
     ListEncrypt->setItemDelegate(new TRowHeightDelegate(12, ListEncrypt));
     AnchorToAllEdges(ListEncrypt, kDesignPageSize);
     LabelEcryptExp = MakeLabel(TabEncrypt, u"対象ファイルリスト(&L):"_s, {216, 16, 109, 12}, ListEncrypt);
+
+    OnCommand(ButtonEncryptAdd, &QPushButton::clicked, &TFormMain::ButtonEncryptAddClick);
+    OnCommand(ButtonEncryptDelete, &QPushButton::clicked, &TFormMain::ButtonEncryptDeleteClick);
+    OnCommand(ButtonEncryptReadList, &QPushButton::clicked, &TFormMain::ButtonEncryptReadListClick);
+    OnCommand(ButtonEncryptSaveList, &QPushButton::clicked, &TFormMain::ButtonEncryptSaveListClick);
+    OnCommand(BtnEncrypt, &QPushButton::clicked, &TFormMain::BtnEncryptClick);
 
     return {RadioGroupCrypt->Item(0),
             RadioGroupCrypt->Item(1),
@@ -69,6 +194,44 @@ QWidgetList TFormMain::BuildEncryptPage() {
             BtnEncrypt,
             ListEncrypt,
             EditEncryptKey};
+}
+
+void TFormMain::ButtonEncryptAddClick() {
+    if (const auto file = OpenDialog->Execute()) AppendEntry(*ListEncrypt, *file);
+}
+
+void TFormMain::ButtonEncryptDeleteClick() {
+    const QList<QListWidgetItem*> selected = ListEncrypt->selectedItems();
+    if (selected.isEmpty()) return;
+    delete selected.front();
+    // As in a Windows list box, no entry is selected after a removal.
+    ListEncrypt->clearSelection();
+}
+
+void TFormMain::ButtonEncryptReadListClick() {
+    const auto file = OpenDialog->Execute();
+    if (!file) return;
+    // Read before the list changes, so a file that cannot be read leaves it.
+    const TLineList lines = LoadLines(*file).lines;
+    ListEncrypt->clear();
+    for (const std::string& line : lines) AppendEntry(*ListEncrypt, fs::path(line));
+}
+
+void TFormMain::ButtonEncryptSaveListClick() {
+    const auto file = SaveDialog->Execute();
+    if (!file) return;
+    TLineList lines;
+    for (int row = 0; row < ListEncrypt->count(); ++row) lines.push_back(EntryBytes(*ListEncrypt->item(row)));
+    SaveLines(*file, lines);
+}
+
+void TFormMain::BtnEncryptClick() {
+    const std::vector<fs::path> files = EntryPaths(*ListEncrypt);
+    const CryptMode mode = RadioGroupCrypt->ItemIndex() == 0 ? kEncipher : kDecipher;
+    // An empty list is reported before the key is looked at.
+    const std::string key = files.empty() ? std::string() : CryptKeyBytes(EditEncryptKey->text().toStdU16String());
+    TFormCryptHost host(*this, prompts_);
+    RunCryptBatch(files, mode, key, host);
 }
 
 }  // namespace orbel

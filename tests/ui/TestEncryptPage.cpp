@@ -1,0 +1,386 @@
+// The Encrypt page driven through its buttons: the list commands with
+// scripted dialogs, the batch from the button to the closing box, errors to
+// the general error report, and files dropped onto the list. The batch's own
+// rules are RunCryptBatch's and tested in tests/TestCryptBatch.cpp; here it
+// is the page's wiring that is under test.
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Crypt.h"
+#include "LineList.h"
+#include "QtPrinters.h"
+#include "RadioGroup.h"
+#include "ScriptedPrompts.h"
+#include "StatusBar.h"
+#include "TempFolder.h"
+#include "UtilMain.h"
+
+namespace fs = std::filesystem;
+using namespace Qt::StringLiterals;
+
+namespace orbel::test {
+namespace {
+
+constexpr int kEncryptPage = 2;
+
+const QString kNoEntries = u"項目がありません"_s;
+const QString kFinishedMessage = u"暗号化が終了しました\n拡張子 .bak のファイルがバックアップです"_s;
+// The status line has one line; the text's line break shows as a space.
+const QString kFinishedStatus = u"暗号化が終了しました 拡張子 .bak のファイルがバックアップです"_s;
+
+// A path whose name is not valid UTF-8 (0xFF never occurs in UTF-8) and one
+// whose name is code page 932 text: both are ordinary names on Linux.
+fs::path NotUtf8Name(const fs::path& folder) {
+    return folder / std::string("\xFF\xFE name.txt");
+}
+fs::path SjisName(const fs::path& folder) {
+    return folder / Sjis("鍵の表.txt");
+}
+
+QString Shown(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+// What the batch writes for `bytes` read as a line list and enciphered with
+// `key` (code page 932 bytes), or kept unchanged as the backup.
+std::string Enciphered(const std::string& bytes, const std::string& key) {
+    TLineList lines = SplitLines(bytes).lines;
+    TCrypt crypt(kEncipher);
+    crypt.SetKey(key);
+    crypt.ProcessList(lines);
+    return JoinLines(lines);
+}
+
+class EncryptPageTest : public testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TFormMain>(prompts, programFolder.Path());
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTabBar* tabs = form->PageControl->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(kEncryptPage).center());
+        ASSERT_EQ(form->PageControl->currentWidget(), form->TabEncrypt);
+    }
+
+    void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    void Add(const fs::path& path) {
+        prompts.open.answers = {path};
+        Click(form->ButtonEncryptAdd);
+    }
+
+    void SelectRow(int row) {
+        QListWidget* list = form->ListEncrypt;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(row)).center());
+        ASSERT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(row)});
+    }
+
+    // The list as it shows.
+    QStringList Entries() const {
+        QStringList entries;
+        for (int row = 0; row < form->ListEncrypt->count(); ++row) entries << form->ListEncrypt->item(row)->text();
+        return entries;
+    }
+
+    // The list as Save writes it.
+    std::string SavedList() {
+        const fs::path file = listFolder / "saved-list";
+        prompts.save.answers = {file};
+        Click(form->ButtonEncryptSaveList);
+        return ReadBytes(file);
+    }
+
+    // Typed as a user types it: ASCII on the keys, anything else committed
+    // by the input method, as Japanese is typed.
+    void TypeKey(const QString& key) {
+        QLineEdit* edit = form->EditEncryptKey;
+        edit->setFocus(Qt::OtherFocusReason);
+        for (const QChar c : key) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClicks(edit, QString(c));
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(QString(c));
+                QApplication::sendEvent(edit, &commit);
+            }
+        }
+        ASSERT_EQ(edit->text(), key);
+    }
+
+    void ChooseOperation(int item) {
+        form->RadioGroupCrypt->Item(item)->click();
+        ASSERT_EQ(form->RadioGroupCrypt->ItemIndex(), item);
+    }
+
+    // Sends a drag entering the list and then its drop, as a file manager
+    // does; true when the list took the drag.
+    bool DragAndDrop(QMimeData& data, Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction) {
+        QWidget* target = form->ListEncrypt->viewport();
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        const bool accepted = enter.isAccepted();
+        if (accepted) {
+            EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+        }
+        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        EXPECT_EQ(drop.isAccepted(), accepted);
+        return accepted;
+    }
+
+    QString Status() const { return form->StatusBar->PanelText(); }
+
+    TempFolder programFolder;
+    TempFolder files;
+    TempFolder listFolder;
+    TScriptedPrompts prompts;
+    std::unique_ptr<TFormMain> form;
+};
+
+TEST_F(EncryptPageTest, AddAppendsTheChosenPathAgainAndAgainAndCancelAddsNothing) {
+    const fs::path a = files / "a.txt";
+    const fs::path b = SjisName(files.Path());
+    prompts.open.answers = {a, std::nullopt, b, a};
+    for (int i = 0; i < 4; ++i) Click(form->ButtonEncryptAdd);
+
+    EXPECT_EQ(prompts.open.shown, 4);
+    EXPECT_EQ(Entries(), QStringList({Shown(a), Shown(b), Shown(a)}));
+    EXPECT_EQ(SavedList(), a.native() + "\r\n" + b.native() + "\r\n" + a.native() + "\r\n");
+    EXPECT_EQ(prompts.errors, QStringList());
+}
+
+TEST_F(EncryptPageTest, DeleteRemovesTheSelectedEntryAndOtherwiseNothing) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) Add(files / name);
+
+    Click(form->ButtonEncryptDelete);
+    EXPECT_EQ(Entries().size(), 3);
+
+    SelectRow(1);
+    Click(form->ButtonEncryptDelete);
+    EXPECT_EQ(Entries(), QStringList({Shown(files / "a.txt"), Shown(files / "c.txt")}));
+
+    // Nothing is selected after a removal, so a second press removes nothing.
+    Click(form->ButtonEncryptDelete);
+    EXPECT_EQ(Entries().size(), 2);
+
+    SelectRow(1);
+    Click(form->ButtonEncryptDelete);
+    SelectRow(0);
+    Click(form->ButtonEncryptDelete);
+    EXPECT_EQ(Entries(), QStringList());
+    Click(form->ButtonEncryptDelete);
+    EXPECT_EQ(prompts.errors, QStringList());
+}
+
+TEST_F(EncryptPageTest, SaveListWritesEachNativePathByteForByteWithCrlfUnderTheNameAsGiven) {
+    const fs::path odd = NotUtf8Name(files.Path());
+    const fs::path sjis = SjisName(files.Path());
+    for (const fs::path& path : {files / "a b.obd", odd, sjis}) Add(path);
+
+    // An existing file is replaced without a question; no extension is added.
+    const fs::path listFile = listFolder / "list";
+    WriteBytes(listFile, "an older list, longer than the new one ..............................\r\n");
+    prompts.save.answers = {std::nullopt, listFile};
+    Click(form->ButtonEncryptSaveList);
+    EXPECT_EQ(ReadBytes(listFile).substr(0, 8), "an older");
+    Click(form->ButtonEncryptSaveList);
+
+    EXPECT_EQ(prompts.save.shown, 2);
+    EXPECT_EQ(ReadBytes(listFile),
+              (files / "a b.obd").native() + "\r\n" + odd.native() + "\r\n" + sjis.native() + "\r\n");
+    EXPECT_FALSE(fs::exists(listFolder / "list.txt"));
+    EXPECT_EQ(prompts.confirmations, QStringList());
+    EXPECT_EQ(prompts.errors, QStringList());
+
+    // An empty list gives an empty file.
+    form->ListEncrypt->clear();
+    EXPECT_EQ(SavedList(), "");
+
+    // A list that cannot be written reaches the error report.
+    const fs::path nowhere = listFolder / "missing" / "list.txt";
+    prompts.save.answers = {nowhere};
+    Click(form->ButtonEncryptSaveList);
+    EXPECT_EQ(prompts.errors, QStringList{"ファイル " + Shown(nowhere) + " を作成できません."});
+}
+
+TEST_F(EncryptPageTest, ReadListReplacesTheListByTheFilesLinesAnEmptyLineGivingAnEmptyEntry) {
+    Add(files / "before.txt");
+    const std::string odd = NotUtf8Name(files.Path()).native();
+    const std::string sjis = SjisName(files.Path()).native();
+    const fs::path listFile = listFolder / "list.txt";
+    WriteBytes(listFile, "first.txt\r\n\r\n" + odd + "\n" + sjis + "\rlast.txt");
+
+    prompts.open.answers = {std::nullopt, listFile};
+    Click(form->ButtonEncryptReadList);
+    EXPECT_EQ(Entries(), QStringList{Shown(files / "before.txt")});
+    Click(form->ButtonEncryptReadList);
+
+    EXPECT_EQ(Entries(), QStringList({u"first.txt"_s, QString(), QFile::decodeName(QByteArray::fromStdString(odd)),
+                                      Shown(SjisName(files.Path())), u"last.txt"_s}));
+    // Saved again, every path comes back byte for byte, each line ending in CR LF.
+    EXPECT_EQ(SavedList(), "first.txt\r\n\r\n" + odd + "\r\n" + sjis + "\r\nlast.txt\r\n");
+    EXPECT_EQ(prompts.errors, QStringList());
+}
+
+TEST_F(EncryptPageTest, AListFileThatCannotBeOpenedIsReportedAndLeavesTheList) {
+    Add(files / "a.txt");
+    Add(files / "b.txt");
+    const fs::path missing = listFolder / "missing.txt";
+    prompts.open.answers = {missing};
+    Click(form->ButtonEncryptReadList);
+
+    EXPECT_EQ(prompts.errors, QStringList{"ファイル " + Shown(missing) + " は開けません."});
+    EXPECT_EQ(Entries(), QStringList({Shown(files / "a.txt"), Shown(files / "b.txt")}));
+}
+
+TEST_F(EncryptPageTest, BatchEnciphersTwoFilesWithBackupsAndDeciphersThemBackByteForByte) {
+    const fs::path a = files / "a.txt";
+    const fs::path b = files / "b.obd";
+    const std::string aBytes = Sjis("{会話}こんにちは\r\n二行目 ~ \\ 0123\r\n");
+    const std::string bBytes = Sjis("\\s[0]ok\r\n\r\nlast line\r\n");
+    WriteBytes(a, aBytes);
+    WriteBytes(b, bBytes);
+    Add(a);
+    Add(b);
+    const QString key = u"鍵Key9"_s;
+    const std::string keyBytes = Sjis("鍵Key9");
+    TypeKey(key);
+
+    ChooseOperation(0);
+    Click(form->BtnEncrypt);
+
+    EXPECT_EQ(prompts.errors, QStringList());
+    EXPECT_EQ(prompts.messages, QStringList{kFinishedMessage});
+    EXPECT_EQ(Status(), kFinishedStatus);
+    EXPECT_EQ(ReadBytes(a), Enciphered(aBytes, keyBytes));
+    EXPECT_EQ(ReadBytes(b), Enciphered(bBytes, keyBytes));
+    EXPECT_EQ(ReadBytes(files / "a.bak"), aBytes);
+    EXPECT_EQ(ReadBytes(files / "b.bak"), bBytes);
+
+    ChooseOperation(1);
+    Click(form->BtnEncrypt);
+
+    EXPECT_EQ(prompts.errors, QStringList());
+    EXPECT_EQ(prompts.messages, QStringList({kFinishedMessage, kFinishedMessage}));
+    EXPECT_EQ(Status(), kFinishedStatus);
+    EXPECT_EQ(ReadBytes(a), aBytes);
+    EXPECT_EQ(ReadBytes(b), bBytes);
+    // The backups now hold the enciphered state from before this batch.
+    EXPECT_EQ(ReadBytes(files / "a.bak"), Enciphered(aBytes, keyBytes));
+    EXPECT_EQ(ReadBytes(files / "b.bak"), Enciphered(bBytes, keyBytes));
+
+    // The key shows nowhere but masked in its own field.
+    for (const QString& shown : prompts.messages + QStringList{Status()}) EXPECT_FALSE(shown.contains(u"Key9"_s));
+    EXPECT_EQ(form->EditEncryptKey->displayText(), QString(key.size(), form->EditEncryptKey->displayText().at(0)));
+    EXPECT_NE(form->EditEncryptKey->displayText().at(0), key.at(0));
+}
+
+TEST_F(EncryptPageTest, AnEmptyListOnlyShowsThatThereAreNoEntriesWhateverTheKey) {
+    // A key the batch would refuse: the empty list is looked at first.
+    form->EditEncryptKey->setText(u"\U0001F600"_s);
+    Click(form->BtnEncrypt);
+
+    EXPECT_EQ(Status(), kNoEntries);
+    EXPECT_EQ(prompts.messages, QStringList());
+    EXPECT_EQ(prompts.errors, QStringList());
+    EXPECT_TRUE(fs::is_empty(files.Path()));
+}
+
+TEST_F(EncryptPageTest, ARefusalEndsTheBatchInTheErrorReportAndLeavesTheFileAsItWas) {
+    const fs::path plain = files / "plain.txt";
+    const fs::path later = files / "later.txt";
+    const std::string plainBytes = "not enciphered\nsecond line\n";
+    WriteBytes(plain, plainBytes);
+    WriteBytes(later, "encrypted\r\nlater\r\n");
+    Add(plain);
+    Add(later);
+    TypeKey(u"key"_s);
+
+    ChooseOperation(1);
+    Click(form->BtnEncrypt);
+
+    EXPECT_EQ(prompts.errors,
+              QStringList{"ファイル " + Shown(plain) +
+                          " は暗号化されたファイルではない (1 行目が encrypted で始まらない) ため復号できません."});
+    EXPECT_EQ(Status(), "Encrypting: " + Shown(plain));
+    EXPECT_EQ(prompts.messages, QStringList());
+    EXPECT_EQ(ReadBytes(plain), plainBytes);
+    EXPECT_EQ(ReadBytes(later), "encrypted\r\nlater\r\n");
+    EXPECT_FALSE(fs::exists(files / "plain.bak"));
+    EXPECT_FALSE(fs::exists(files / "later.bak"));
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(EncryptPageTest, AKeyCharacterOutsideCodePage932IsReportedBeforeAnyFile) {
+    const fs::path a = files / "a.txt";
+    WriteBytes(a, "text\r\n");
+    Add(a);
+    form->EditEncryptKey->setText(u"ab\U0001F600"_s);
+    const QString statusBefore = Status();
+
+    Click(form->BtnEncrypt);
+
+    EXPECT_EQ(prompts.errors, QStringList{u"鍵の文字 U+1F600 は Shift_JIS で表せないため使えません."_s});
+    EXPECT_EQ(Status(), statusBefore);
+    EXPECT_EQ(ReadBytes(a), "text\r\n");
+    EXPECT_FALSE(fs::exists(files / "a.bak"));
+}
+
+TEST_F(EncryptPageTest, FilesDroppedOntoTheListAreAddedAsIfChosenWithAdd) {
+    const fs::path a = files / "a.txt";
+    const fs::path odd = NotUtf8Name(files.Path());
+    const fs::path sjis = SjisName(files.Path());
+    for (const fs::path& path : {a, odd, sjis}) WriteBytes(path, "x\r\n");
+    fs::create_directory(files / "folder");
+    Add(files / "first.txt");
+
+    // A file manager's list of URLs: the name bytes percent-encoded as they
+    // are; a folder, a missing file and a remote URL are no files to add.
+    QByteArray uris;
+    for (const fs::path& path : {a, files / "folder", odd, files / "missing.txt", sjis})
+        uris += "file://" + QByteArray::fromStdString(path.native()).toPercentEncoding("/") + "\r\n";
+    uris += "https://example.com/remote.txt\r\n";
+    QMimeData data;
+    data.setData(u"text/uri-list"_s, uris);
+    EXPECT_TRUE(DragAndDrop(data));
+
+    EXPECT_EQ(Entries(), QStringList({Shown(files / "first.txt"), Shown(a),
+                                      QFile::decodeName(QByteArray::fromStdString(odd.native())), Shown(sjis)}));
+    EXPECT_EQ(SavedList(), (files / "first.txt").native() + "\r\n" + a.native() + "\r\n" + odd.native() + "\r\n" +
+                               sjis.native() + "\r\n");
+
+    // A drag of only a folder, of text, or one that can only move is not taken.
+    QMimeData folderOnly;
+    folderOnly.setUrls({QUrl::fromLocalFile(Shown(files / "folder"))});
+    EXPECT_FALSE(DragAndDrop(folderOnly));
+    QMimeData text;
+    text.setText(Shown(a));
+    EXPECT_FALSE(DragAndDrop(text));
+    QMimeData moveOnly;
+    moveOnly.setUrls({QUrl::fromLocalFile(Shown(a))});
+    EXPECT_FALSE(DragAndDrop(moveOnly, Qt::MoveAction));
+    EXPECT_EQ(Entries().size(), 4);
+    EXPECT_TRUE(fs::exists(a));
+    EXPECT_EQ(prompts.errors, QStringList());
+}
+
+}  // namespace
+}  // namespace orbel::test
