@@ -16,9 +16,6 @@ namespace orbel::cli {
 
 namespace {
 
-// The Analyzer's message for unclosed braces.
-constexpr const char* kBracesNotClosed = "\"{ }\" がちゃんと閉じていません";
-
 // Script text in and out: UTF-8 with the platform's line breaks, or code page
 // 932 bytes with CR LF as Windows tools expect.
 struct TScriptText {
@@ -27,11 +24,15 @@ struct TScriptText {
     std::u16string Decode(const std::string& bytes) const { return cp932 ? Cp932ToUnicode(bytes) : Utf8ToUtf16(bytes); }
     std::string Encode(const std::u16string& text) const { return cp932 ? UnicodeToCp932(text) : Utf16ToUtf8(text); }
     // The text with its line breaks in the output convention and one final break.
+    // Built whole and written at once: a deep layout has millions of short lines.
     void Print(const std::u16string& text) const {
-        TLineList lines = SplitLines(Encode(text)).lines;
         const std::string_view newline = cp932 ? "\r\n" : "\n";
-        for (const auto& line : lines) std::cout << line << newline;
-        if (lines.empty()) std::cout << newline;
+        const std::string encoded = Encode(text);
+        std::string out;
+        out.reserve(encoded.size() + newline.size());  // a layout's breaks are CR LF: no longer than this
+        ForEachLine(encoded, [&](std::string_view line) { out.append(line).append(newline); });
+        if (out.empty()) out = newline;
+        std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
         std::cout.flush();
     }
 };
@@ -56,7 +57,7 @@ int LayoutCommand(const std::vector<std::string>& args) {
     try {
         input.text.Print(LayoutScript(first));
     } catch (const EInvalidOrbelScript&) {
-        PrintText(std::cerr, kBracesNotClosed);
+        PrintText(std::cerr, kBracesNotClosedMessage);
         return kExitFailed;
     }
     return kExitDone;

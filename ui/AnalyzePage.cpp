@@ -27,8 +27,6 @@ namespace orbel {
 
 namespace {
 
-const QString kBracesNotClosed = u"\"{ }\" がちゃんと閉じていません"_s;
-
 // Every line of the memo, whole, without its line break.
 std::vector<std::u16string> MemoLines(const QPlainTextEdit& memo) {
     std::vector<std::u16string> lines;
@@ -101,7 +99,7 @@ void TFormMain::BtnAnalyzeClick() {
     try {
         laidOut = LayoutScript(line);
     } catch (const EInvalidOrbelScript&) {
-        prompts_.Message(kBracesNotClosed);
+        prompts_.Message(QString::fromUtf8(kBracesNotClosedMessage));
         return;
     }
     // setPlainText makes each CR LF of the layout one line break of the memo.
