@@ -6,22 +6,7 @@ namespace orbel {
 
 TLineText SplitLines(std::string_view text) {
     TLineText result;
-    const size_t nul = text.find('\0');
-    if (nul != std::string_view::npos) {
-        text = text.substr(0, nul);
-        result.cutAtNul = true;
-    }
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            result.lines.emplace_back(text.substr(start));
-            break;
-        }
-        result.lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-    }
+    result.cutAtNul = ForEachLine(text, [&](std::string_view line) { result.lines.emplace_back(line); });
     return result;
 }
 

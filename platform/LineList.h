@@ -22,6 +22,26 @@ struct TLineText {
 
 TLineText SplitLines(std::string_view text);
 
+// Calls `take` with each line of the text in order, split as SplitLines
+// splits, without building a list; returns whether a NUL ended the text.
+template <class Take>
+bool ForEachLine(std::string_view text, Take&& take) {
+    const size_t nul = text.find('\0');
+    if (nul != std::string_view::npos) text = text.substr(0, nul);
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            take(text.substr(start));
+            break;
+        }
+        take(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    }
+    return nul != std::string_view::npos;
+}
+
 // Every line followed by CR LF.
 std::string JoinLines(const TLineList& lines);
 
