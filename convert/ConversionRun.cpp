@@ -102,13 +102,15 @@ void ConvertSlot(TConversionHost& host, const fs::path& inputFolder, const std::
     TLineList lines = LoadWhole(slot.inputPath);
     slot.found = true;
     host.Log("Open: " + DisplayPath(slot.inputPath) + " ...");
-    slot.converted.reserve(lines.size());
+    // Each line is replaced by its conversion where it stands, so the memory
+    // of the line read is free again for the next converted one.
     for (size_t i = 0; i < lines.size(); ++i) {
         TConvertedLine result = ConvertLine(lines[i]);
-        slot.converted.push_back(replaceGif ? ReplaceGifWithBmp(std::move(result.line)) : std::move(result.line));
+        lines[i] = replaceGif ? ReplaceGifWithBmp(std::move(result.line)) : std::move(result.line);
         if (!result.warnings.empty())
             host.Log("Line" + std::to_string(i) + ": " + ToUtf8(Cp932ToUnicode(result.warnings)));
     }
+    slot.converted = std::move(lines);
 }
 
 // The run must never write over one of the files it read.
