@@ -3,8 +3,11 @@
 //
 // Decoding never fails and never loses a byte: a byte that does not start a
 // valid code becomes the lone surrogate U+DC00 + byte (U+DC80..U+DCFF), and
-// encoding turns such a surrogate back into its byte, so any byte string comes
-// back unchanged after decode and encode.
+// encoding turns such a surrogate back into its byte. So a byte string comes
+// back unchanged after decode and encode, with one exception from the table
+// itself: some characters have two codes (rows 0x87, 0xED/0xEE, 0xFA..0xFC),
+// and encoding emits the preferred one, so such a code comes back as the
+// other code of the same character.
 #include <optional>
 #include <string>
 #include <string_view>
