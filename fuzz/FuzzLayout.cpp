@@ -25,6 +25,7 @@
 #include "Unicode.h"
 
 using namespace orbel;
+using orbel::test::SplitAtCrLf;
 
 namespace {
 
@@ -112,17 +113,6 @@ private:
     std::u16string_view text_;
     std::vector<std::size_t> closeOf_;
 };
-
-std::vector<std::u16string> SplitAtCrLf(std::u16string_view text) {
-    std::vector<std::u16string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find(u"\r\n", start), text.size());
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
 
 // The layout, or nothing when the braces do not close.
 template <class Layout>

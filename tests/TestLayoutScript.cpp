@@ -15,6 +15,7 @@
 
 using namespace orbel;
 using namespace std::literals;
+using orbel::test::SplitAtCrLf;
 
 // The largest single allocation made through operator new, to show that an
 // oversized layout is refused before its result is allocated.
@@ -119,17 +120,6 @@ std::u16string RandomScript(std::mt19937& random, std::u16string_view ordinary, 
     }
     if (closeAll) text.append(depth, u'}');
     return text;
-}
-
-std::vector<std::u16string> SplitAtCrLf(std::u16string_view text) {
-    std::vector<std::u16string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find(u"\r\n", start), text.size());
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
 }
 
 std::string LayoutErrorOf(std::u16string_view text, std::size_t maxBytes) {

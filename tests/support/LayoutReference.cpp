@@ -1,5 +1,6 @@
 #include "LayoutReference.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "OrbelErrors.h"
@@ -81,6 +82,17 @@ std::u16string LayoutScriptReference(std::u16string_view text) {
         }
     }
     return out;
+}
+
+std::vector<std::u16string> SplitAtCrLf(std::u16string_view text) {
+    std::vector<std::u16string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find(u"\r\n", start), text.size());
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
 }
 
 }  // namespace orbel::test
