@@ -17,6 +17,7 @@
 
 #include "QtPrinters.h"
 #include "ScriptedPrompts.h"
+#include "ShownForm.h"
 #include "UtilMain.h"
 
 using namespace Qt::StringLiterals;
@@ -26,13 +27,11 @@ namespace {
 
 const QString kBracesNotClosed = u"\"{ }\" がちゃんと閉じていません"_s;
 
-class AnalyzePageTest : public testing::Test {
+class AnalyzePageTest : public ShownFormTest {
 protected:
     void SetUp() override {
-        form = std::make_unique<TFormMain>(prompts);
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ShownFormTest::SetUp();
+        if (HasFatalFailure()) return;
         form->PageControl->setCurrentWidget(form->TabAnalyze);
     }
 
@@ -43,9 +42,6 @@ protected:
     }
     void SetMemo(const QString& text) { form->MemoAnalyze->setPlainText(text); }
     static QClipboard* Clipboard() { return QGuiApplication::clipboard(); }
-
-    TScriptedPrompts prompts;
-    std::unique_ptr<TFormMain> form;
 };
 
 TEST_F(AnalyzePageTest, PasteTakesTheClipboardTextWithItsLineBreaksAndIgnoresOtherContent) {

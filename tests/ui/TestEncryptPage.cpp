@@ -26,6 +26,7 @@
 #include "QtPrinters.h"
 #include "RadioGroup.h"
 #include "ScriptedPrompts.h"
+#include "ShownForm.h"
 #include "StatusBar.h"
 #include "TempFolder.h"
 #include "UtilMain.h"
@@ -66,13 +67,11 @@ std::string Enciphered(const std::string& bytes, const std::string& key) {
     return JoinLines(lines);
 }
 
-class EncryptPageTest : public testing::Test {
+class EncryptPageTest : public ShownFormTest {
 protected:
     void SetUp() override {
-        form = std::make_unique<TFormMain>(prompts, programFolder.Path());
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ShownFormTest::SetUp();
+        if (HasFatalFailure()) return;
         QTabBar* tabs = form->PageControl->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(kEncryptPage).center());
         ASSERT_EQ(form->PageControl->currentWidget(), form->TabEncrypt);
@@ -146,13 +145,8 @@ protected:
         return accepted;
     }
 
-    QString Status() const { return form->StatusBar->PanelText(); }
-
-    TempFolder programFolder;
     TempFolder files;
     TempFolder listFolder;
-    TScriptedPrompts prompts;
-    std::unique_ptr<TFormMain> form;
 };
 
 TEST_F(EncryptPageTest, AddAppendsTheChosenPathAgainAndAgainAndCancelAddsNothing) {

@@ -26,6 +26,7 @@
 #include "QtPrinters.h"
 #include "RadioGroup.h"
 #include "ScriptedPrompts.h"
+#include "ShownForm.h"
 #include "StatusBar.h"
 #include "TempFolder.h"
 #include "UtilMain.h"
@@ -68,15 +69,8 @@ bool IsEmptyFolder(const fs::path& folder) {
     return fs::directory_iterator(folder) == fs::directory_iterator();
 }
 
-class FormMainTest : public testing::Test {
+class FormMainTest : public ShownFormTest {
 protected:
-    void SetUp() override {
-        form = std::make_unique<TFormMain>(prompts, programFolder.Path());
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-
     // A key as the user types it: to the control that has the focus.
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* focus = QApplication::focusWidget();
@@ -102,12 +96,7 @@ protected:
     }
 
     QString Log() const { return form->MemoConv->toPlainText(); }
-    QString Status() const { return form->StatusBar->PanelText(); }
-
-    TempFolder programFolder;
     TempFolder inputFolder;
-    TScriptedPrompts prompts;
-    std::unique_ptr<TFormMain> form;
 };
 
 TEST_F(FormMainTest, StartsOnTheConvertPageWithTheBoxTickedAndLogAndStatusEmpty) {

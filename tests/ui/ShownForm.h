@@ -1,0 +1,33 @@
+#pragma once
+// A fixture with the real window shown and active, its dialogs and boxes
+// answered from a script and its conversions written to a temporary folder.
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ScriptedPrompts.h"
+#include "StatusBar.h"
+#include "TempFolder.h"
+#include "UtilMain.h"
+
+namespace orbel::test {
+
+class ShownFormTest : public testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TFormMain>(prompts, programFolder.Path());
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    QString Status() const { return form->StatusBar->PanelText(); }
+
+    TempFolder programFolder;
+    TScriptedPrompts prompts;
+    std::unique_ptr<TFormMain> form;
+};
+
+}  // namespace orbel::test
