@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "CodePage932.h"
+#include "Fold.h"
 #include "LineConverter.h"
 #include "TempFolder.h"
 
@@ -60,6 +63,42 @@ TEST(ConvertLine, SecondRunConvertsAgain) {
     EXPECT_EQ(once, Sjis("{$:a}{RandomB: x}\"*\",\"y\""));  // not a record: first character is "{"
     EXPECT_EQ(ConvertLine(once).line, Sjis("{$::a}{RandomB:: x}\"*\",\"y\""));
     EXPECT_EQ(ConvertLine(ConvertLine(Sjis("\"*\",\"y\"")).line).line, Sjis("\"..*\",\"y\""));
+}
+
+// The tag replacements, one FoldReplaceAll after another, as the converter
+// must apply them however it finds the tags.
+TEST(ConvertLine, ReplacesTagsAsFoldReplaceAllInOrder) {
+    const std::u16string pieces[] = {u"{",
+                                     u"｛",
+                                     u"}",
+                                     u"…",
+                                     u"SSound:",
+                                     u"ｓｓｏｕｎｄ：",
+                                     u"sound",
+                                     u"$",
+                                     u"＄",
+                                     u"RandomB",
+                                     u"ｒａｎｄｏｍｖ",
+                                     u"RANDOM",
+                                     u"B",
+                                     u":",
+                                     u"x ",
+                                     u"あ",
+                                     u"\"\""};
+    const std::pair<std::u16string, std::u16string> tags[] = {{u"{…}", u"{...}"},
+                                                              {u"{SSound:", u"{SoundS:"},
+                                                              {u"{$", u"{$:"},
+                                                              {u"{RandomB", u"{RandomB:"},
+                                                              {u"{RandomV", u"{RandomV:"}};
+    std::mt19937 random(211);
+    for (int round = 0; round < 20000; ++round) {
+        std::u16string line = u"x";  // not a record, so only the tags change
+        for (int k = random() % 12; k > 0; --k) line += pieces[random() % std::size(pieces)];
+        std::u16string expected = line;
+        for (const auto& [pattern, replacement] : tags) expected = FoldReplaceAll(expected, pattern, replacement);
+        ASSERT_EQ(ConvertLine(UnicodeToCp932(line)).line, UnicodeToCp932(expected))
+            << testing::PrintToString(UnicodeToCp932(line));
+    }
 }
 
 TEST(ConvertLine, KeepsBytesThatAreNotValidText) {
