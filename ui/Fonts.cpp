@@ -1,6 +1,5 @@
 #include "Fonts.h"
 
-#include <QFontDatabase>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -11,17 +10,13 @@ namespace {
 
 constexpr int kPixelHeight = 12;
 
-// With none installed, the first name stays and the style hint picks a face.
+// Qt takes the first of the families that is installed, by any of its names:
+// on a Japanese desktop the font database lists IPA's faces under their
+// Japanese names ("IPA Pゴシック"), and Qt still finds them by their English
+// ones. With none installed, the style hint picks a face.
 QFont FirstInstalled(const QStringList& families, QFont::StyleHint hint) {
-    const QStringList installed = QFontDatabase::families();
-    QString family = families.front();
-    for (const QString& candidate : families) {
-        if (installed.contains(candidate)) {
-            family = candidate;
-            break;
-        }
-    }
-    QFont font(family);
+    QFont font;
+    font.setFamilies(families);
     font.setPixelSize(kPixelHeight);
     font.setStyleHint(hint);
     return font;

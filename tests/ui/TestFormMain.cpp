@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -116,18 +117,41 @@ TEST_F(FormMainTest, StartsOnTheConvertPageWithTheBoxTickedAndLogAndStatusEmpty)
     // Both glyph buttons bear their glyph.
     EXPECT_FALSE(form->BtnConv->icon().isNull());
     EXPECT_FALSE(form->BtnEncrypt->icon().isNull());
+}
 
-    // The Japanese faces really resolve, at 12 pixels.
-    const QFontInfo proportional(form->MemoConv->font());
-    const QFontInfo fixedPitch(form->MemoAnalyze->font());
-    EXPECT_TRUE(
-        QStringList({u"ＭＳ Ｐゴシック"_s, u"IPAPGothic"_s, u"Noto Sans CJK JP"_s}).contains(proportional.family()))
-        << proportional.family().toStdString();
-    EXPECT_TRUE(QStringList({u"ＭＳ ゴシック"_s, u"IPAGothic"_s, u"Noto Sans Mono CJK JP"_s, u"Noto Sans CJK JP"_s})
-                    .contains(fixedPitch.family()))
-        << fixedPitch.family().toStdString();
-    EXPECT_EQ(proportional.pixelSize(), 12);
-    EXPECT_EQ(fixedPitch.pixelSize(), 12);
+// Each face resolves on any desktop language, at 12 pixels, and is of its
+// pitch: the font database names the installed faces in the desktop's
+// language, so a name that matches only in English would fall back to some
+// other face.
+TEST_F(FormMainTest, CaptionsAndTheAnalyzerMemoUseTheirJapaneseFaces) {
+    struct TFace {
+        const char* use;
+        QWidget* control;
+        QStringList names;  // each face by its English and its Japanese name
+        bool fixedPitch;
+    };
+    const std::vector<TFace> faces = {
+        {"captions",
+         form->BtnConv,
+         {u"ＭＳ Ｐゴシック"_s, u"IPAPGothic"_s, u"IPA Pゴシック"_s, u"Noto Sans CJK JP"_s},
+         false},
+        {"log",
+         form->MemoConv,
+         {u"ＭＳ Ｐゴシック"_s, u"IPAPGothic"_s, u"IPA Pゴシック"_s, u"Noto Sans CJK JP"_s},
+         false},
+        {"analyzer memo",
+         form->MemoAnalyze,
+         {u"ＭＳ ゴシック"_s, u"IPAGothic"_s, u"IPAゴシック"_s, u"Noto Sans Mono CJK JP"_s, u"Noto Sans CJK JP"_s},
+         true},
+    };
+    for (const TFace& face : faces) {
+        SCOPED_TRACE(face.use);
+        const QFontInfo info(face.control->font());
+        EXPECT_TRUE(face.names.contains(info.family())) << info.family().toStdString();
+        EXPECT_EQ(info.pixelSize(), 12);
+        const QFontMetrics metrics(face.control->font());
+        EXPECT_EQ(metrics.horizontalAdvance(u'i') == metrics.horizontalAdvance(u'W'), face.fixedPitch);
+    }
 }
 
 TEST_F(FormMainTest, EveryPageChangeByTheUserShowsThatPagesDescription) {
