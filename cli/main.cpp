@@ -10,15 +10,15 @@
 #include "Console.h"
 #include "ConvertCommand.h"
 #include "CryptCommand.h"
+#include "ErrorReport.h"
 #include "ExitStatus.h"
 #include "LayoutCommand.h"
+#include "OrbelConfig.h"
 
 using namespace orbel;
 using namespace orbel::cli;
 
 namespace {
-
-constexpr const char* kVersion = "Orbel Utilities ver2.11.00";
 
 struct TCommand {
     std::function<int(const std::vector<std::string>&)> run;
@@ -80,7 +80,7 @@ int Run(const std::vector<std::string>& args) {
         return kExitDone;
     }
     if (args[0] == "--version") {
-        std::cout << kVersion << "\n";
+        std::cout << kVersionText << "\n";
         return kExitDone;
     }
     const auto command = Commands().find(args[0]);
@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
         return kExitUsage;
     } catch (const std::exception& e) {
         ReportError(e.what());
+        return kExitFailed;
+    } catch (...) {
+        ReportError(std::string(kUnknownErrorText));
         return kExitFailed;
     }
 }

@@ -3,8 +3,12 @@
 // stop appended when its last character sorts after the full stop (so a
 // message ending in a Japanese character gains an ASCII full stop).
 #include <string>
+#include <string_view>
 
 namespace orbel {
+
+// What the report says of an error that carries no message of its own.
+inline constexpr std::string_view kUnknownErrorText = "原因不明のエラーが発生しました";
 
 std::string GeneralErrorText(const std::string& message);
 

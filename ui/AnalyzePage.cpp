@@ -75,8 +75,8 @@ QWidgetList TFormMain::BuildAnalyzePage() {
 }
 
 void TFormMain::BtnPasteClick() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data && data->hasText()) MemoAnalyze->setPlainText(data->text());
+    const QMimeData* content = QGuiApplication::clipboard()->mimeData();
+    if (content && content->hasText()) MemoAnalyze->setPlainText(content->text());
 }
 
 void TFormMain::BtnCopyClick() {

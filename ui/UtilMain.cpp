@@ -12,6 +12,7 @@
 
 #include "ErrorReport.h"
 #include "Fonts.h"
+#include "OrbelConfig.h"
 #include "Prompts.h"
 #include "QtText.h"
 #include "StatusBar.h"
@@ -32,8 +33,8 @@ constexpr std::array<const char*, 4> PageDescriptions = {
     "OrbelScript アナライザ",
 };
 
-constexpr const char* kAboutText =
-    "Orbel Utilities ver2.11.00\n"
+// Follows the version line in the About box.
+constexpr const char* kAboutCredits =
     "\n"
     "作成: Orbel Utilities 開発者一同\n"
     "このソフトウェアは無料で使用でき、改変しない限り自由に再配布できます。\n"
@@ -112,7 +113,7 @@ void TFormMain::PageControlChange() {
 }
 
 void TFormMain::MenuAboutClick() {
-    prompts_.Message(QString::fromUtf8(kAboutText));
+    prompts_.Message(QString::fromUtf8(kVersionText) + u"\n"_s + QString::fromUtf8(kAboutCredits));
 }
 
 void TFormMain::RunCommand(const std::function<void()>& command) {
@@ -120,6 +121,8 @@ void TFormMain::RunCommand(const std::function<void()>& command) {
         command();
     } catch (const std::exception& error) {
         prompts_.ErrorReport(QString::fromUtf8(GeneralErrorText(error.what())));
+    } catch (...) {
+        prompts_.ErrorReport(QString::fromUtf8(GeneralErrorText(std::string(kUnknownErrorText))));
     }
 }
 

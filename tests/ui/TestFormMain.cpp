@@ -397,6 +397,7 @@ TEST_F(FormMainTest, RunCommandReportsEveryEscapingErrorWithTheFullStopRule) {
         {[] { throw Exception("終わりました。"); }, u"終わりました。."_s},
         {[] { throw std::runtime_error("disk full!"); }, u"disk full!"_s},
         {[] { throw std::runtime_error("stopped."); }, u"stopped."_s},
+        {[] { throw 42; }, u"原因不明のエラーが発生しました."_s},
     };
     for (const TCase& test : cases) {
         prompts.errors.clear();
