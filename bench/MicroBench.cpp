@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteLineConverter.h"
 #include "CodePage932.h"
 #include "Crypt.h"
 #include "Fold.h"
@@ -49,6 +50,15 @@ void BM_ConvertLine(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SizeOf(lines)));
 }
 BENCHMARK(BM_ConvertLine);
+
+void BM_ByteLineConverter(benchmark::State& state) {
+    const auto& lines = SampleLines();
+    TByteLineConverter converter;
+    for (auto _ : state)
+        for (const std::string& line : lines) benchmark::DoNotOptimize(converter.Convert(line));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SizeOf(lines)));
+}
+BENCHMARK(BM_ByteLineConverter);
 
 void BM_FoldReplaceAll(benchmark::State& state) {
     std::vector<std::u16string> lines;

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "ByteLineConverter.h"
 #include "CodePage932.h"
 #include "FileIO.h"
 #include "LineConverter.h"
@@ -104,8 +105,9 @@ void ConvertSlot(TConversionHost& host, const fs::path& inputFolder, const std::
     host.Log("Open: " + DisplayPath(slot.inputPath) + " ...");
     // Each line is replaced by its conversion where it stands, so the memory
     // of the line read is free again for the next converted one.
+    TByteLineConverter converter;
     for (size_t i = 0; i < lines.size(); ++i) {
-        TConvertedLine result = ConvertLine(lines[i]);
+        TConvertedLine result = converter.Convert(lines[i]);
         lines[i] = replaceGif ? ReplaceGifWithBmp(std::move(result.line)) : std::move(result.line);
         if (!result.warnings.empty())
             host.Log("Line" + std::to_string(i) + ": " + ToUtf8(Cp932ToUnicode(result.warnings)));

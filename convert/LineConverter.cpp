@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CodePage932.h"
+#include "ConversionTables.h"
 #include "Fold.h"
 #include "TextReplace.h"
 
@@ -12,28 +13,7 @@ namespace orbel {
 
 namespace {
 
-struct TReplacement {
-    std::u16string_view pattern;
-    std::u16string_view replacement;
-};
-
-// Tags whose spelling changed, applied in this order through folded copies.
-constexpr TReplacement kTagReplacements[] = {
-    {u"{\u2026}", u"{...}"},     {u"{SSound:", u"{SoundS:"},  {u"{$", u"{$:"},
-    {u"{RandomB", u"{RandomB:"}, {u"{RandomV", u"{RandomV:"},
-};
-
-struct TNotice {
-    std::u16string_view foldedPattern;
-    std::u16string_view note;
-};
-
-// Tags withdrawn or changed in meaning; looked for in the folded line as it came in.
-constexpr TNotice kNotices[] = {
-    {u"{AUTOSTUDY", u"廃止されたタグ{AutoStudy}"},
-    {u"{TOPIC", u"廃止されたタグ{Topic}"},
-    {u"{LIKE", u"仕様が変更されたタグ{Like}"},
-};
+using namespace conversion;
 
 // A tag replacement with its pattern and replacement folded, made once.
 struct TFoldedReplacement {
@@ -51,11 +31,6 @@ const std::vector<TFoldedReplacement>& FoldedTagReplacements() {
     }();
     return tags;
 }
-
-// Every tag pattern and notice starts with a brace, so a line is searched
-// for all of them in one scan for its braces rather than once for each.
-static_assert(std::ranges::all_of(kTagReplacements, [](const TReplacement& t) { return t.pattern.starts_with(u'{'); }));
-static_assert(std::ranges::all_of(kNotices, [](const TNotice& n) { return n.foldedPattern.starts_with(u'{'); }));
 
 // Bit k is set when the pattern of entry k occurs in the folded line.
 template <class Entries, class Pattern>
@@ -98,15 +73,6 @@ bool MayBeRecord(std::u16string_view line) {
 bool HasBrace(std::u16string_view text) {
     return std::ranges::any_of(text, [](char16_t c) { return c == u'{' || c == u'\uFF5B'; });
 }
-
-constexpr std::u16string_view kBraceNote = u"{} の数が合っていません";
-
-// Old wildcard notation to regular expressions, applied in this order.
-constexpr TReplacement kPatternSubstitutions[] = {
-    {u"\\", u"\\\\"}, {u"?", u"."},    {u"[.]", u"\\?"}, {u"[？]", u"\\?"}, {u"[.？]", u"\\?"},
-    {u"(", u"\\("},   {u"（", u"\\("}, {u")", u"\\)"},   {u"）", u"\\)"},   {u"+", u"\\+"},
-    {u"＋", u"\\+"},  {u"*", u".*"},   {u"[!", u"[^"},
-};
 
 bool IsBlank(char16_t c) {
     return c >= 0x01 && c <= 0x20;

@@ -13,6 +13,9 @@ struct TConvertedLine {
     std::string warnings;  // code page 932; each note is CR LF + its text
 };
 
+// Works on the decoded characters, one rule after another as the rules are
+// written: the reference that the faster TByteLineConverter (ByteLineConverter.h)
+// is held to by its tests and its fuzz target.
 TConvertedLine ConvertLine(std::string_view line);
 
 // Rebuilds a record of two or three quoted fields with its pattern fields

@@ -1,0 +1,404 @@
+#include "ByteLineConverter.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <ranges>
+#include <unordered_map>
+#include <vector>
+
+#include "CodePage932.h"
+#include "ConversionTables.h"
+#include "Fold.h"
+
+namespace orbel {
+
+namespace {
+
+using namespace conversion;
+
+// What the scan for tags must do with a character.
+enum class TKind : uint8_t {
+    Plain,       // copied as it is
+    OpenBrace,   // "{" or a character that folds to it: tags may start here
+    CloseBrace,  // "}", counted for the brace note
+    Lead,        // the first byte of a double-byte code, if a code follows
+    Recode,      // a code that encoding writes as other bytes (the table's duplicates)
+    Wildcard,    // a mark that a pattern field rewrites: \ ? ( ) + * [ and the full-width ( ) +
+    Lone,        // of a lead byte and the byte after it: they are no code, the lead byte stands alone
+};
+
+// Facts about every code, made once from the code page conversion itself so
+// that the bytes are judged exactly as decoding and encoding judge them.
+struct TCodeTables {
+    std::array<TKind, 256> single{};
+    std::array<char16_t, 256> singleUnit{};  // what a byte standing alone decodes to
+    std::vector<char16_t> doubleUnit;        // by lead * 256 + trail; 0 where the pair is no code
+    std::vector<TKind> doubleKind;
+    std::unordered_map<uint16_t, std::string> recoded;  // single byte or double code -> its encoding
+    uint16_t wideQuestionMark = 0, wideOpenParen = 0, wideCloseParen = 0, widePlus = 0;
+};
+
+uint16_t DoubleCode(unsigned char lead, unsigned char trail) {
+    return static_cast<uint16_t>(lead << 8 | trail);
+}
+
+uint16_t CodeOf(char16_t unit) {
+    const std::string bytes = UnicodeToCp932(std::u16string(1, unit));
+    return DoubleCode(static_cast<unsigned char>(bytes[0]), static_cast<unsigned char>(bytes[1]));
+}
+
+TKind KindOf(char16_t unit, std::string_view bytes, std::string& encoded) {
+    encoded = UnicodeToCp932(std::u16string(1, unit));
+    if (FoldTable(unit) == u'{') return TKind::OpenBrace;
+    if (unit == u'}') return TKind::CloseBrace;
+    if (std::u16string_view(u"\\?()+*[（）＋").find(unit) != std::u16string_view::npos) return TKind::Wildcard;
+    return encoded == bytes ? TKind::Plain : TKind::Recode;
+}
+
+TCodeTables MakeCodeTables() {
+    TCodeTables t;
+    t.doubleUnit.assign(0x10000, 0);
+    t.doubleKind.assign(0x10000, TKind::Lone);
+    std::string encoded;
+    for (unsigned b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        t.singleUnit[b] = Cp932ToUnicode(byte)[0];
+        t.single[b] = IsCp932LeadByte(b) ? TKind::Lead : KindOf(t.singleUnit[b], byte, encoded);
+        if (t.single[b] == TKind::Recode) t.recoded[b] = encoded;
+        if (!IsCp932LeadByte(b)) continue;
+        for (unsigned trail = 0; trail < 256; ++trail) {
+            const std::string pair = {static_cast<char>(b), static_cast<char>(trail)};
+            const std::u16string unit = Cp932ToUnicode(pair);
+            if (unit.size() != 1) continue;  // not a code: the lead byte stands alone
+            const uint16_t code = DoubleCode(b, trail);
+            t.doubleUnit[code] = unit[0];
+            t.doubleKind[code] = KindOf(unit[0], pair, encoded);
+            if (t.doubleKind[code] == TKind::Recode) t.recoded[code] = encoded;
+        }
+    }
+    t.wideQuestionMark = CodeOf(u'？');
+    t.wideOpenParen = CodeOf(u'（');
+    t.wideCloseParen = CodeOf(u'）');
+    t.widePlus = CodeOf(u'＋');
+    return t;
+}
+
+const TCodeTables& Tables() {
+    static const TCodeTables tables = MakeCodeTables();
+    return tables;
+}
+
+// A tag replacement ready for bytes: the folded pattern to compare, the
+// encoded replacement and what it adds to the brace balance.
+struct TByteTag {
+    std::u16string foldedPattern;
+    std::string replacement;
+    long braceBalance;
+};
+
+long BraceBalanceOfAscii(std::string_view text) {
+    return static_cast<long>(std::ranges::count(text, '{')) - static_cast<long>(std::ranges::count(text, '}'));
+}
+
+const std::vector<TByteTag>& ByteTags() {
+    static const std::vector<TByteTag> tags = [] {
+        std::vector<TByteTag> made;
+        for (const auto& [pattern, replacement] : kTagReplacements) {
+            std::string encoded = UnicodeToCp932(replacement);
+            const long balance = BraceBalanceOfAscii(encoded);
+            made.push_back({Fold(pattern), std::move(encoded), balance});
+        }
+        return made;
+    }();
+    return tags;
+}
+
+const std::vector<std::string>& EncodedNotes() {
+    static const std::vector<std::string> notes = [] {
+        std::vector<std::string> encoded;
+        for (const TNotice& notice : kNotices) encoded.push_back(UnicodeToCp932(u"\r\n" + std::u16string(notice.note)));
+        encoded.push_back(UnicodeToCp932(u"\r\n" + std::u16string(kBraceNote)));
+        return encoded;
+    }();
+    return notes;
+}
+
+// The byte length of the character at text[i], stepping as decoding does: a
+// lead byte takes the next byte only when the pair is a code.
+size_t CharLength(std::string_view text, size_t i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (!IsCp932LeadByte(b) || i + 1 >= text.size()) return 1;
+    return Tables().doubleKind[DoubleCode(b, static_cast<unsigned char>(text[i + 1]))] != TKind::Lone ? 2 : 1;
+}
+
+uint16_t CodeAt(std::string_view text, size_t i) {
+    return DoubleCode(static_cast<unsigned char>(text[i]), static_cast<unsigned char>(text[i + 1]));
+}
+
+char16_t FoldedUnitAt(std::string_view text, size_t i, size_t& length) {
+    length = CharLength(text, i);
+    const TCodeTables& t = Tables();
+    const char16_t unit =
+        length == 2 ? t.doubleUnit[CodeAt(text, i)] : t.singleUnit[static_cast<unsigned char>(text[i])];
+    return FoldTable(unit);
+}
+
+constexpr size_t kLongestPattern = std::ranges::max(
+    std::ranges::max(kNotices | std::views::transform([](const TNotice& n) { return n.foldedPattern.size(); })),
+    std::ranges::max(kTagReplacements | std::views::transform([](const TReplacement& r) { return r.pattern.size(); })));
+
+// The folded characters from a brace on, as many as the longest pattern
+// needs, decoded once for all the patterns compared there.
+class TFoldedPrefix {
+public:
+    TFoldedPrefix(std::string_view text, size_t i) {
+        size_t j = i, step = 0;
+        while (count_ < kLongestPattern && j < text.size()) {
+            units_[count_] = FoldedUnitAt(text, j, step);
+            j += step;
+            ends_[count_++] = j - i;
+        }
+    }
+
+    // Whether the prefix begins with `folded`; if so, `length` is the byte
+    // length of the characters it takes.
+    bool StartsWith(std::u16string_view folded, size_t& length) const {
+        if (folded.size() > count_ || !std::equal(folded.begin(), folded.end(), units_.begin())) return false;
+        length = ends_[folded.size() - 1];
+        return true;
+    }
+
+private:
+    std::array<char16_t, kLongestPattern> units_{};
+    std::array<size_t, kLongestPattern> ends_{};
+    size_t count_ = 0;
+};
+
+struct TTagScan {
+    long braceBalance = 0;
+    unsigned notices = 0;  // bit k: notice k applies
+};
+
+// At a brace: the notices that start here, then the tag that starts here
+// replaced. The tags all start with a brace and differ in what follows, so
+// at most one starts at a brace and none can start inside a replacement or
+// span one: replacing them all in one pass equals replacing each in turn.
+size_t ReplaceTagAt(std::string_view line, size_t i, size_t length, std::string& out, TTagScan& scan) {
+    const TFoldedPrefix prefix(line, i);
+    size_t matched = 0;
+    for (size_t k = 0; k < std::size(kNotices); ++k)
+        if (prefix.StartsWith(kNotices[k].foldedPattern, matched)) scan.notices |= 1u << k;
+    for (const TByteTag& tag : ByteTags()) {
+        if (prefix.StartsWith(tag.foldedPattern, matched)) {
+            out += tag.replacement;
+            scan.braceBalance += tag.braceBalance;
+            return i + matched;
+        }
+    }
+    if (line[i] == '{') ++scan.braceBalance;  // the full-width brace is not counted
+    out.append(line, i, length);
+    return i + length;
+}
+
+std::string_view Recoded(std::string_view character) {
+    const uint16_t code = character.size() == 2 ? CodeAt(character, 0) : static_cast<unsigned char>(character[0]);
+    return Tables().recoded.at(code);
+}
+
+bool IsBlank(char c) {
+    return c >= 0x01 && c <= 0x20;
+}
+
+void SkipBlanks(std::string_view line, size_t& i) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+}
+
+// The bytes of the quotation mark, the comma, the blanks and NUL are never
+// part of a double-byte code, so the fields split on the bytes alone.
+void ReadQuotedField(std::string_view line, size_t& i, std::string& field) {
+    for (++i; i < line.size();) {
+        const size_t mark = std::min(line.find('"', i), line.size());
+        field.append(line, i, mark - i);
+        i = mark;
+        if (i == line.size()) break;
+        if (i + 1 < line.size() && line[i + 1] == '"') {
+            field += '"';
+            i += 2;
+        } else {
+            ++i;
+            break;
+        }
+    }
+}
+
+// The fields of a comma-text line as ConvertRecordLine splits them; the
+// count stops at four, since only records of two or three are rebuilt.
+// `end` is where the fields end: the line's end or a NUL outside quotes.
+size_t SplitRecordFields(std::string_view line, std::array<std::string, 3>& fields, size_t& end) {
+    size_t count = 0, i = 0;
+    SkipBlanks(line, i);
+    while (i < line.size() && line[i] != '\0') {
+        if (count == fields.size()) return count + 1;
+        std::string& field = fields[count++];
+        field.clear();
+        if (line[i] == '"') {
+            ReadQuotedField(line, i, field);
+        } else {
+            const size_t start = i;
+            while (i < line.size() && line[i] != ',' && static_cast<unsigned char>(line[i]) > 0x20) ++i;
+            field.assign(line, start, i - start);
+        }
+        SkipBlanks(line, i);
+        if (i < line.size() && line[i] == ',') {
+            ++i;
+            SkipBlanks(line, i);
+        }
+    }
+    end = i;
+    return count;
+}
+
+bool IsWideQuestionMarkAt(std::string_view field, size_t i) {
+    return i < field.size() && CharLength(field, i) == 2 && CodeAt(field, i) == Tables().wideQuestionMark;
+}
+
+// A question mark in square brackets at field[i]: "[" then "?" (or a "."),
+// a full-width question mark or both in that order, then "]". Returns its
+// byte length, or 0.
+size_t BracketedQuestionMarkAt(std::string_view field, size_t i) {
+    size_t k = i + 1;
+    if (k < field.size() && (field[k] == '?' || field[k] == '.')) ++k;
+    if (IsWideQuestionMarkAt(field, k)) k += 2;
+    if (k == i + 1 || k >= field.size() || field[k] != ']') return 0;
+    return k + 1 - i;
+}
+
+// The wildcard substitutions at one mark. Each mark a substitution looks for
+// is one character, or a "[" form whose parts no earlier substitution
+// inserts except "." for "?", which the "[" forms accept; so the marks are
+// found where they stand and replaced as the ordered substitutions would.
+size_t ReplaceWildcardAt(std::string_view field, size_t i, size_t length, std::string& out) {
+    const TCodeTables& t = Tables();
+    if (length == 2) {
+        const uint16_t code = CodeAt(field, i);
+        out += code == t.wideOpenParen ? "\\(" : code == t.wideCloseParen ? "\\)" : "\\+";
+        return i + 2;
+    }
+    switch (field[i]) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '?':
+            out += '.';
+            break;
+        case '(':
+            out += "\\(";
+            break;
+        case ')':
+            out += "\\)";
+            break;
+        case '+':
+            out += "\\+";
+            break;
+        case '*':
+            out += ".*";
+            break;
+        default:  // "["
+            if (const size_t bracketed = BracketedQuestionMarkAt(field, i)) {
+                out += "\\?";
+                return i + bracketed;
+            }
+            if (i + 1 < field.size() && field[i + 1] == '!') {
+                out += "[^";
+                return i + 2;
+            }
+            out += '[';
+    }
+    return i + 1;
+}
+
+// One pass over the bytes of `text`, character by character as decoding
+// steps, onto `out`: the tags replaced and the notices and braces counted,
+// duplicate codes written in their preferred form as encoding would, and
+// with `patterns` the wildcards rewritten. Runs of plain characters are
+// copied whole.
+void ConvertText(std::string_view text, bool patterns, std::string& out, TTagScan& scan) {
+    const TCodeTables& t = Tables();
+    size_t copied = 0, i = 0;
+    while (i < text.size()) {
+        TKind kind = t.single[static_cast<unsigned char>(text[i])];
+        size_t length = 1;
+        if (kind == TKind::Lead) {
+            kind = i + 1 < text.size() ? t.doubleKind[CodeAt(text, i)] : TKind::Lone;
+            if (kind == TKind::Lone)
+                kind = TKind::Plain;  // a lone lead byte stays as it is
+            else
+                length = 2;
+        }
+        if (kind == TKind::Plain || kind == TKind::CloseBrace || (kind == TKind::Wildcard && !patterns)) {
+            scan.braceBalance -= kind == TKind::CloseBrace;
+            i += length;
+            continue;
+        }
+        out.append(text, copied, i - copied);
+        if (kind == TKind::OpenBrace) {
+            i = ReplaceTagAt(text, i, length, out, scan);
+        } else if (kind == TKind::Wildcard) {
+            i = ReplaceWildcardAt(text, i, length, out);
+        } else {
+            out += Recoded(text.substr(i, length));
+            i += length;
+        }
+        copied = i;
+    }
+    out.append(text, copied);
+}
+
+// A record of two or three fields rebuilt with its pattern fields converted;
+// false for any other line. The fields split on the bytes as they came in:
+// no tag holds a quotation mark, comma, blank or NUL, so replacing the tags
+// first would split them the same, and each field is converted in one pass.
+bool RebuildRecord(std::string_view line, std::array<std::string, 3>& fields, std::string& out, TTagScan& scan) {
+    size_t end = line.size();
+    const size_t count = SplitRecordFields(line, fields, end);
+    if (count != 2 && count != 3) return false;
+    out = "\"";
+    for (size_t k = 0; k < count; ++k) {
+        ConvertText(fields[k], k + 1 < count, out, scan);
+        out += k + 1 < count ? "\",\"" : "\"";
+    }
+    // The notices look at the whole line, also past a NUL that ends the fields.
+    TTagScan rest;
+    std::string dropped;
+    ConvertText(line.substr(end), false, dropped, rest);
+    scan.notices |= rest.notices;
+    return true;
+}
+
+std::string Warnings(const TTagScan& scan) {
+    const auto& notes = EncodedNotes();
+    std::string warnings;
+    for (size_t k = 0; k < std::size(kNotices); ++k)
+        if (scan.notices >> k & 1) warnings += notes[k];
+    if (scan.braceBalance != 0) warnings += notes.back();
+    return warnings;
+}
+
+}  // namespace
+
+TConvertedLine TByteLineConverter::Convert(std::string_view line) {
+    TConvertedLine result;
+    TTagScan scan;
+    // Only an empty line or one that starts with a quotation mark can be a
+    // record; the tags never change a line's first quotation mark.
+    const bool mayBeRecord = line.empty() || line.front() == '"';
+    if (!mayBeRecord || !RebuildRecord(line, fields_, result.line, scan)) {
+        scan = {};
+        result.line.clear();
+        ConvertText(line, false, result.line, scan);
+    }
+    result.warnings = Warnings(scan);
+    return result;
+}
+
+}  // namespace orbel

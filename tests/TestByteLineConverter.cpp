@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "ByteLineConverter.h"
+#include "CodePage932.h"
+#include "LineConverter.h"
+#include "TempFolder.h"
+
+using namespace orbel;
+using orbel::test::Sjis;
+
+namespace {
+
+// Lines built at random from the pieces the conversion looks at: the tags
+// and notices spelled in any case and width, record marks and wildcards,
+// double-byte characters whose second byte is "\", "{" or "}", the table's
+// duplicate codes and bytes that are no valid text.
+class TRandomLine {
+public:
+    explicit TRandomLine(unsigned seed) : random_(seed) {}
+
+    std::string Next() {
+        std::string line = Pick(2) == 0 ? "\"" : "";
+        for (size_t k = Pick(14); k > 0; --k) line += Piece();
+        return line;
+    }
+
+private:
+    size_t Pick(size_t n) { return random_() % n; }
+
+    // One character of a tag: as written, or in the other case, or full width.
+    std::string TagCharacter(char16_t c) {
+        char16_t unit = c;
+        if (c >= u'A' && c <= u'Z' && Pick(2)) unit = c + (u'a' - u'A');
+        if (c >= u'a' && c <= u'z' && Pick(2)) unit = c - (u'a' - u'A');
+        if (unit > 0x20 && unit < 0x7F && unit != u'\\' && Pick(3) == 0) unit += 0xFF01 - 0x21;
+        return UnicodeToCp932(std::u16string(1, unit));
+    }
+
+    std::string Tag() {
+        static const std::u16string_view names[] = {u"{…}",      u"{SSound:",   u"{$",     u"{RandomB",
+                                                    u"{RandomV", u"{AutoStudy", u"{Topic", u"{Like"};
+        std::string tag;
+        for (char16_t c : names[Pick(std::size(names))]) tag += TagCharacter(c);
+        return tag;
+    }
+
+    std::string Piece() {
+        static const std::string pieces[] = {
+            "\"",       "\"\"",     ",",        " ",        "\t",       "?",    ".",        "[",
+            "]",        "!",        "(",        ")",        "+",        "*",    "\\",       "}",
+            "{",        ":",        "x",        "[?]",      "[.]",      "[!",   "\x81\x48",  // ？
+            "\x81\x69", "\x81\x6A", "\x81\x7B", "\x81\x96",                                  // （ ） ＋ ＊
+            "\x81\x6F", "\x81\x70",                                                          // ｛ ｝
+            "\x83\x5C", "\x83\x7B", "\x83\x7D", "\x95\x5C",                                  // ソ ボ マ 表
+            "\xED\x40", "\xFA\x5C", "\x87\x40", "\xFA\x40", "\xFA\x52",                      // duplicates
+            "\x82\xA0", "\xB1",                                                              // あ, half-width ｱ
+            "\x81",     "\x83",     "\x88",     "\x85\x40", "\xFD",     "\x80", "\xA0",     std::string(1, '\0'),
+        };
+        switch (Pick(4)) {
+            case 0:
+                return Tag();
+            case 1:
+                return std::string(1, static_cast<char>(Pick(256)));
+            default:
+                return pieces[Pick(std::size(pieces))];
+        }
+    }
+
+    std::mt19937 random_;
+};
+
+}  // namespace
+
+TEST(ByteLineConverter, EqualsConvertLineOnRandomLines) {
+    TByteLineConverter converter;
+    TRandomLine lines(932);
+    for (int round = 0; round < 200000; ++round) {
+        const std::string line = lines.Next();
+        const TConvertedLine expected = ConvertLine(line);
+        const TConvertedLine result = converter.Convert(line);
+        ASSERT_EQ(result.line, expected.line) << testing::PrintToString(line);
+        ASSERT_EQ(result.warnings, expected.warnings) << testing::PrintToString(line);
+    }
+}
+
+// Second bytes that have the value of a mark are part of their character.
+TEST(ByteLineConverter, ReadsSecondBytesAsPartOfTheirCharacter) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\x83{$x}", "\x83{$x}"},                        // ボ then "$x}": no tag, braces balanced by the "}"
+        {"{\x83\x5C$", "{\x83\x5C$"},                    // ソ between the brace and "$"
+        {"\"\x83\x5C?\",\"x\"", "\"\x83\x5C.\",\"x\""},  // ソ's second byte is not doubled as a backslash
+        {"\"\x95\x5C[?]\",\"x\"", "\"\x95\x5C\\?\",\"x\""},
+        {"\"\x83[!\",\"x\"", "\"\x83[!\",\"x\""},  // ゼ then "!": no "[!" to rewrite
+        {"\xED\x40", "\xFA\x5C"},                  // a duplicate code comes out in its preferred form
+    };
+    TByteLineConverter converter;
+    for (const auto& [in, out] : cases) {
+        SCOPED_TRACE(testing::PrintToString(in));
+        EXPECT_EQ(converter.Convert(in).line, out);
+        EXPECT_EQ(ConvertLine(in).line, out);
+    }
+}
+
+TEST(ByteLineConverter, NotesBracesOnlyWhenTheAsciiBracesDiffer) {
+    const std::pair<std::string, bool> cases[] = {
+        {"\x83{", false},                            // ボ: no brace at all
+        {"{\x83}", true},                            // "{" then マ: the "}" is マ's second byte
+        {"\x81\x6F{$}", false},                      // ｛ is not counted
+        {std::string("\"{a\",\"b\"\0}", 10), true},  // the rebuild drops the "}" after the NUL
+        {"\"{a\",\"b}\"", false},
+    };
+    TByteLineConverter converter;
+    for (const auto& [in, unbalanced] : cases) {
+        SCOPED_TRACE(testing::PrintToString(in));
+        const std::string note = Sjis("\r\n{} の数が合っていません");
+        EXPECT_EQ(converter.Convert(in).warnings == note, unbalanced);
+        EXPECT_EQ(ConvertLine(in).warnings == note, unbalanced);
+    }
+}
