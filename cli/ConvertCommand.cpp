@@ -7,6 +7,8 @@
 #include "ConversionRun.h"
 #include "ExitStatus.h"
 #include "Paths.h"
+#include "ProgramFolder.h"
+#include "Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -44,14 +46,28 @@ private:
     fs::path programFolder_;
 };
 
+// --program-folder, or the folder the rule gives. Settings problems are
+// reported and the run goes on without what they spoil.
+fs::path ChosenProgramFolder(const std::string* option) {
+    if (option) return *option;
+    const TProgramFolder folder = TProgramFolder::ForExecutable(ExecutableFolder(), SettingsFilePath());
+    if (!folder.SettingsProblems().empty()) PrintText(std::cerr, folder.SettingsProblems());
+    if (folder.Folder()) return *folder.Folder();
+    const std::string file = folder.SettingsFile() ? DisplayPath(*folder.SettingsFile()) : "(なし)";
+    throw EUsage("書き込み先のプログラムフォルダが決まっていません (このプログラムのフォルダ " +
+                 DisplayPath(ExecutableFolder()) +
+                 " には書き込みません)。--program-folder DIR で指定するか、ウィンドウのメニュー「設定」→"
+                 "「プログラムフォルダの選択」で選ぶか、設定ファイル " +
+                 file + " に " + kProgramFolderKey + "=DIR の行を書いてください");
+}
+
 }  // namespace
 
 int ConvertCommand(const std::vector<std::string>& args) {
     const TArguments parsed(args, {"--yes", "--keep-gif"}, {"--program-folder"});
     if (parsed.Positional().size() != 1) throw EUsage("人格基本ファイルを一つ指定してください");
-    const std::string* folder = parsed.Value("--program-folder");
     TConsoleConversionHost host(parsed.Positional()[0], !parsed.Has("--keep-gif"), parsed.Has("--yes"),
-                                folder ? fs::path(*folder) : ExecutableFolder());
+                                ChosenProgramFolder(parsed.Value("--program-folder")));
     switch (ConversionRun(host)) {
         case TConversionOutcome::Written:
             return kExitDone;

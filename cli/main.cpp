@@ -33,7 +33,10 @@ const std::map<std::string, TCommand>& Commands() {
           "  Converts a 2.00 personality to the 2.11 layout in the program folder.\n"
           "  --yes             write without asking\n"
           "  --keep-gif        keep .gif image names (default: change them to .bmp)\n"
-          "  --program-folder  where the outputs go (default: this program's folder)"}},
+          "  --program-folder  where the outputs go; by default this program's folder when\n"
+          "                    it is writable and not where the program is installed, else\n"
+          "                    the folder chosen in the window (program-folder=DIR in\n"
+          "                    $XDG_CONFIG_HOME/orbel-utilities/settings)"}},
         {"encrypt",
          {[](const auto& args) { return CryptCommand(kEncipher, args); },
           "orbel encrypt [--key-file FILE] [--list LIST_FILE] [FILE ...]\n"

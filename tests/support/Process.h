@@ -12,7 +12,15 @@ struct TProcessResult {
     std::string err;
 };
 
+struct TProcessOptions {
+    // NAME=VALUE entries set in the program's environment.
+    std::vector<std::string> environment;
+    // Run as the user nobody when the tests run as root, so that permission
+    // bits apply to the program.
+    bool unprivileged = false;
+};
+
 TProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& input = {});
+                          const std::string& input = {}, const TProcessOptions& options = {});
 
 }  // namespace orbel::test

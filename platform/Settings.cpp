@@ -1,0 +1,120 @@
+#include "Settings.h"
+
+#include <string_view>
+#include <vector>
+
+#include "Exception.h"
+#include "FileIO.h"
+#include "UserFolders.h"
+
+namespace fs = std::filesystem;
+
+namespace orbel {
+
+namespace {
+
+std::string PathToUtf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+fs::path Utf8ToPath(std::string_view text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+// The file's lines without their line ends (LF or CR LF).
+std::vector<std::string> SplitSettingsLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool IsIgnoredLine(std::string_view line) {
+    const size_t first = line.find_first_not_of(" \t");
+    return first == std::string_view::npos || line[first] == '#';
+}
+
+// The key of a "key=value" line, or nothing when the line is not one.
+std::optional<std::string_view> KeyOf(std::string_view line) {
+    const size_t equals = line.find('=');
+    if (equals == 0 || equals == std::string_view::npos) return std::nullopt;
+    return line.substr(0, equals);
+}
+
+bool IsProgramFolderLine(std::string_view line) {
+    return KeyOf(line) == std::string_view(kProgramFolderKey);
+}
+
+void AddProblem(TSettings& settings, const fs::path& file, const std::string& what) {
+    if (!settings.problems.empty()) settings.problems += "\n";
+    settings.problems += "設定ファイル " + DisplayPath(file) + " " + what + "。無視します";
+}
+
+}  // namespace
+
+std::optional<fs::path> SettingsFilePath() {
+    const std::optional<fs::path> config = UserConfigFolder();
+    if (!config) return std::nullopt;
+    return *config / "orbel-utilities" / "settings";
+}
+
+TSettings ReadSettings(const fs::path& file) {
+    TSettings settings;
+    std::error_code ec;
+    if (!fs::exists(file, ec) && !ec) return settings;
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(file);
+    } catch (const Exception&) {
+        AddProblem(settings, file, "は読めません");
+        return settings;
+    }
+    if (bytes.find('\0') != std::string::npos) {
+        AddProblem(settings, file, "は文字のファイルではありません");
+        return settings;
+    }
+    const std::vector<std::string> lines = SplitSettingsLines(bytes);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::string where = "の " + std::to_string(i + 1) + " 行目";
+        if (IsIgnoredLine(line)) continue;
+        if (!KeyOf(line)) {
+            AddProblem(settings, file, where + "は「名前=値」ではありません");
+        } else if (IsProgramFolderLine(line)) {
+            const fs::path folder = Utf8ToPath(std::string_view(line).substr(line.find('=') + 1));
+            if (folder.is_absolute())
+                settings.programFolder = folder;
+            else
+                AddProblem(settings, file, where + "のフォルダは絶対パスではありません");
+        }
+    }
+    return settings;
+}
+
+void SaveProgramFolder(const fs::path& file, const fs::path& folder) {
+    std::vector<std::string> lines;
+    std::error_code ec;
+    if (fs::exists(file, ec) || ec) lines = SplitSettingsLines(ReadFileBytes(file));
+    const std::string entry = std::string(kProgramFolderKey) + "=" + PathToUtf8(folder);
+    bool replaced = false;
+    std::string text;
+    for (const std::string& line : lines) {
+        const bool isEntry = IsProgramFolderLine(line);
+        if (isEntry && replaced) continue;  // older repeats would say nothing: the first one now holds the folder
+        text += (isEntry ? entry : line) + "\n";
+        replaced = replaced || isEntry;
+    }
+    if (!replaced) text += entry + "\n";
+    fs::create_directories(file.parent_path(), ec);
+    WriteFileAtomically(file, text);
+}
+
+}  // namespace orbel
