@@ -41,7 +41,12 @@ QWidgetList TFormMain::BuildConvertPage() {
 }
 
 void TFormMain::BtnConvClick() {
-    TFormConversionHost host(*OpenDialog, *CheckReplaceGIF, *MemoConv, prompts_, programFolder_);
+    if (programFolder_.IsUserChoice()) {
+        ReportSettingsProblems();
+        if (!programFolder_.Folder() && !AskProgramFolder()) return;
+    }
+    TFormConversionHost host(*OpenDialog, *CheckReplaceGIF, *MemoConv, prompts_, *programFolder_.Folder(),
+                             programFolder_.IsUserChoice());
     ConversionRun(host);
 }
 

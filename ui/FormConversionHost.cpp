@@ -6,15 +6,18 @@
 #include "Prompts.h"
 #include "QtText.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orbel {
 
 TFormConversionHost::TFormConversionHost(TFileDialog& chooser, const QCheckBox& replaceGif, QPlainTextEdit& log,
-                                         TPrompts& prompts, std::filesystem::path programFolder)
+                                         TPrompts& prompts, std::filesystem::path programFolder, bool nameFolder)
     : chooser_(chooser),
       replaceGif_(replaceGif),
       log_(log),
       prompts_(prompts),
-      programFolder_(std::move(programFolder)) {}
+      programFolder_(std::move(programFolder)),
+      nameFolder_(nameFolder) {}
 
 std::optional<std::filesystem::path> TFormConversionHost::ChooseBasicFile() {
     return chooser_.Execute();
@@ -29,11 +32,17 @@ void TFormConversionHost::Log(const std::string& entry) {
 }
 
 bool TFormConversionHost::Confirm(const std::string& text) {
-    return prompts_.Confirm(FromCoreText(text));
+    const bool confirmed = prompts_.Confirm(FromCoreText(text));
+    if (confirmed && nameFolder_) log_.appendPlainText(FolderNote());
+    return confirmed;
 }
 
 void TFormConversionHost::ShowMessage(const std::string& text) {
-    prompts_.Message(FromCoreText(text));
+    prompts_.Message(nameFolder_ ? FromCoreText(text) + u"\n\n"_s + FolderNote() : FromCoreText(text));
+}
+
+QString TFormConversionHost::FolderNote() const {
+    return u"書き込み先: "_s + PathToQString(programFolder_);
 }
 
 std::filesystem::path TFormConversionHost::ProgramFolder() {

@@ -1,6 +1,10 @@
 #pragma once
 // What the conversion run needs, supplied from the window's controls: the
-// open dialog, the .gif check box, the log memo and the message boxes.
+// open dialog, the .gif check box, the log memo and the message boxes. A
+// program folder of the user's choice is named in the log once the author
+// confirms, and in the closing message, since it is not the program's own.
+#include <QString>
+
 #include <filesystem>
 
 #include "ConversionRun.h"
@@ -16,7 +20,7 @@ class TPrompts;
 class TFormConversionHost : public TConversionHost {
 public:
     TFormConversionHost(TFileDialog& chooser, const QCheckBox& replaceGif, QPlainTextEdit& log, TPrompts& prompts,
-                        std::filesystem::path programFolder);
+                        std::filesystem::path programFolder, bool nameFolder = false);
 
     std::optional<std::filesystem::path> ChooseBasicFile() override;
     bool ReplaceGifWithBmp() override;
@@ -27,11 +31,14 @@ public:
     std::filesystem::path ProgramFolder() override;
 
 private:
+    QString FolderNote() const;
+
     TFileDialog& chooser_;
     const QCheckBox& replaceGif_;
     QPlainTextEdit& log_;
     TPrompts& prompts_;
     std::filesystem::path programFolder_;
+    bool nameFolder_;
 };
 
 }  // namespace orbel

@@ -1,6 +1,6 @@
 #pragma once
-// Everything the window asks the user through: the two file dialogs and the
-// message boxes. The program answers them with Qt dialogs; tests answer them
+// Everything the window asks the user through: the two file dialogs, the
+// folder chooser and the message boxes. The program answers them with Qt dialogs; tests answer them
 // from a script.
 #include <QString>
 
@@ -31,6 +31,9 @@ public:
     virtual bool Confirm(const QString& text) = 0;
     // The general error report; `text` is shown as it is.
     virtual void ErrorReport(const QString& text) = 0;
+    // A folder chooser opening at `start`; nothing when the user cancels.
+    virtual std::optional<std::filesystem::path> ChooseFolder(const QString& caption,
+                                                              const std::filesystem::path& start) = 0;
 };
 
 }  // namespace orbel

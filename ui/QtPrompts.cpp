@@ -1,10 +1,14 @@
 #include "QtPrompts.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+
+#include "QtText.h"
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +57,14 @@ bool TQtPrompts::Confirm(const QString& text) {
 
 void TQtPrompts::ErrorReport(const QString& text) {
     ShowBox(QMessageBox::Critical, text);
+}
+
+std::optional<std::filesystem::path> TQtPrompts::ChooseFolder(const QString& caption,
+                                                              const std::filesystem::path& start) {
+    const QString folder =
+        QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, PathToQString(start));
+    if (folder.isEmpty()) return std::nullopt;
+    return QStringToPath(folder);
 }
 
 }  // namespace orbel

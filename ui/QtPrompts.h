@@ -17,6 +17,8 @@ public:
     void Message(const QString& text) override;
     bool Confirm(const QString& text) override;
     void ErrorReport(const QString& text) override;
+    std::optional<std::filesystem::path> ChooseFolder(const QString& caption,
+                                                      const std::filesystem::path& start) override;
 
 private:
     TQtFileDialog open_;

@@ -1,6 +1,7 @@
 #include "UtilMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -15,6 +16,7 @@
 #include "OrbelConfig.h"
 #include "Prompts.h"
 #include "QtText.h"
+#include "Settings.h"
 #include "StatusBar.h"
 
 using namespace Qt::StringLiterals;
@@ -40,6 +42,8 @@ constexpr const char* kAboutCredits =
     "このソフトウェアは無料で使用でき、改変しない限り自由に再配布できます。\n"
     "このソフトウェアは無保証です。使用によって生じたいかなる損害にも作者は責任を負いません。";
 
+const QString kProgramFolderCaption = u"プログラムフォルダの選択 (変換したファイルの書き込み先)"_s;
+
 // Window place and sizes in pixels at 96 dpi.
 constexpr QPoint kStartPlace(208, 107);
 constexpr QSize kStartSize(568, 466);
@@ -51,7 +55,11 @@ std::filesystem::path ApplicationFolder() {
     return QStringToPath(QCoreApplication::applicationDirPath());
 }
 
-TFormMain::TFormMain(TPrompts& prompts, std::filesystem::path programFolder)
+TProgramFolder ProgramFolderOfThisCopy() {
+    return TProgramFolder::ForExecutable(ApplicationFolder(), SettingsFilePath());
+}
+
+TFormMain::TFormMain(TPrompts& prompts, TProgramFolder programFolder)
     : prompts_(prompts), programFolder_(std::move(programFolder)) {
     setWindowTitle(u"Orbel Utilities"_s);
     setFont(FormFont());
@@ -88,6 +96,11 @@ void TFormMain::BuildMenu() {
     MainMenu = menuBar();
     // Menus and the status line keep the desktop's own font.
     MainMenu->setFont(QApplication::font(MainMenu));
+    if (programFolder_.IsUserChoice()) {
+        MenuSettings = MainMenu->addMenu(u"設定(&O)"_s);
+        MenuProgramFolder = MenuSettings->addAction(u"プログラムフォルダの選択(&P)..."_s);
+        OnCommand(MenuProgramFolder, &QAction::triggered, &TFormMain::MenuProgramFolderClick);
+    }
     MenuHelp = MainMenu->addMenu(u"ヘルプ(&H)"_s);
     MenuAbout = MenuHelp->addAction(u"バージョン情報(&A)"_s);
     OnCommand(MenuAbout, &QAction::triggered, &TFormMain::MenuAboutClick);
@@ -114,6 +127,26 @@ void TFormMain::PageControlChange() {
 
 void TFormMain::MenuAboutClick() {
     prompts_.Message(QString::fromUtf8(kVersionText) + u"\n"_s + QString::fromUtf8(kAboutCredits));
+}
+
+void TFormMain::MenuProgramFolderClick() {
+    ReportSettingsProblems();
+    AskProgramFolder();
+}
+
+bool TFormMain::AskProgramFolder() {
+    const std::filesystem::path start = programFolder_.Folder().value_or(QStringToPath(QDir::homePath()));
+    const std::optional<std::filesystem::path> chosen = prompts_.ChooseFolder(kProgramFolderCaption, start);
+    if (!chosen) return false;
+    ShowStatus(u"プログラムフォルダ: "_s + PathToQString(*chosen));
+    programFolder_.Choose(*chosen);  // a settings file that cannot be saved ends the command after this
+    return true;
+}
+
+void TFormMain::ReportSettingsProblems() {
+    if (settingsProblemsShown_ || programFolder_.SettingsProblems().empty()) return;
+    settingsProblemsShown_ = true;
+    prompts_.Message(QString::fromStdString(programFolder_.SettingsProblems()));
 }
 
 void TFormMain::RunCommand(const std::function<void()>& command) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "ProgramFolder.h"
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -31,11 +33,17 @@ class TStatusBar;
 // The folder of the running executable.
 std::filesystem::path ApplicationFolder();
 
+// The program folder of the running copy: its own folder when portable, else
+// the user's choice from the settings file.
+TProgramFolder ProgramFolderOfThisCopy();
+
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
-    // Conversions are written under `programFolder`.
-    explicit TFormMain(TPrompts& prompts, std::filesystem::path programFolder = ApplicationFolder());
+    // Conversions are written under `programFolder`. When it is the user's
+    // choice, the window asks for it the first time a conversion needs it,
+    // and offers a menu command to change it.
+    explicit TFormMain(TPrompts& prompts, TProgramFolder programFolder = ProgramFolderOfThisCopy());
 
     QTabWidget* PageControl = nullptr;
     QWidget* TabConv = nullptr;
@@ -69,6 +77,9 @@ public:
     QMenu* MenuHelp = nullptr;
     QAction* MenuAbout = nullptr;
     QCheckBox* CheckReplaceGIF = nullptr;
+    // Only when the program folder is the user's choice.
+    QMenu* MenuSettings = nullptr;
+    QAction* MenuProgramFolder = nullptr;
 
     // Shows `text` in the status line's text panel.
     void ShowStatus(const QString& text);
@@ -76,6 +87,8 @@ public:
     void PageControlChange();
     void BtnConvClick();
     void MenuAboutClick();
+    // Asks for the program folder and keeps it in the settings file.
+    void MenuProgramFolderClick();
 
     // The Encrypt page's commands: the file list (add, remove, load, save)
     // and the encipher/decipher batch over it.
@@ -112,6 +125,10 @@ private:
     void BuildMenu();
     void BuildStatusBar();
     QPushButton* DefaultButton() const;
+    // Asks the user for the program folder; false when they cancel.
+    bool AskProgramFolder();
+    // The settings file's problems, shown once.
+    void ReportSettingsProblems();
 
     // Makes `signal` of `sender` run `handler` through RunCommand.
     template <class Sender, class Signal>
@@ -120,7 +137,8 @@ private:
     }
 
     TPrompts& prompts_;
-    std::filesystem::path programFolder_;
+    TProgramFolder programFolder_;
+    bool settingsProblemsShown_ = false;
 };
 
 // The window of the running program.

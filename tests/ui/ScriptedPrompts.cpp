@@ -34,4 +34,17 @@ void TScriptedPrompts::ErrorReport(const QString& text) {
     errors << text;
 }
 
+std::optional<std::filesystem::path> TScriptedPrompts::ChooseFolder(const QString& caption,
+                                                                    const std::filesystem::path& start) {
+    folderCaptions << caption;
+    folderStarts.push_back(start);
+    if (folderAnswers.empty()) {
+        ADD_FAILURE() << "a folder was asked with no answer scripted: " << caption.toStdString();
+        return std::nullopt;
+    }
+    auto answer = folderAnswers.front();
+    folderAnswers.pop_front();
+    return answer;
+}
+
 }  // namespace orbel::test

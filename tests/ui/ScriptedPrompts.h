@@ -1,10 +1,11 @@
 #pragma once
-// Prompts answered from a script: each dialog and the confirmation box take
-// the next answer queued for them, and every text shown is recorded. A prompt
+// Prompts answered from a script: each dialog, the folder chooser and the
+// confirmation box take the next answer queued for them, and every text shown is recorded. A prompt
 // with no answer queued fails the test and answers Cancel.
 #include <QStringList>
 
 #include <deque>
+#include <vector>
 
 #include "Prompts.h"
 
@@ -25,14 +26,19 @@ public:
     void Message(const QString& text) override;
     bool Confirm(const QString& text) override;
     void ErrorReport(const QString& text) override;
+    std::optional<std::filesystem::path> ChooseFolder(const QString& caption,
+                                                      const std::filesystem::path& start) override;
 
     TScriptedFileDialog open;
     TScriptedFileDialog save;
     std::deque<bool> confirmAnswers;
+    std::deque<std::optional<std::filesystem::path>> folderAnswers;
 
     QStringList messages;
     QStringList confirmations;
     QStringList errors;
+    QStringList folderCaptions;
+    std::vector<std::filesystem::path> folderStarts;
 };
 
 }  // namespace orbel::test

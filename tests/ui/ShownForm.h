@@ -17,13 +17,15 @@ namespace orbel::test {
 class ShownFormTest : public testing::Test {
 protected:
     void SetUp() override {
-        form = std::make_unique<TFormMain>(prompts, programFolder.Path());
+        form = std::make_unique<TFormMain>(prompts, FormProgramFolder());
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
     QString Status() const { return form->StatusBar->PanelText(); }
+    // A portable copy's folder unless a test says otherwise.
+    virtual TProgramFolder FormProgramFolder() { return programFolder.Path(); }
 
     TempFolder programFolder;
     TScriptedPrompts prompts;
