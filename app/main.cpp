@@ -1,5 +1,8 @@
 // Start-up: the application with its title, the one window, the event loop.
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -11,9 +14,29 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The icon theme's icon of an installed copy; else the sizes rendered into
+// the share folder beside the program's folder (a build, an unpacked package).
+QIcon ProgramIcon() {
+    QIcon icon = QIcon::fromTheme(u"" ORBEL_APP_ID ""_s);
+    if (!icon.isNull()) return icon;
+    const QDir icons(QCoreApplication::applicationDirPath() + u"/../share/icons/hicolor"_s);
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString file = icons.filePath(u"%1x%1/apps/"_s.arg(size) + u"" ORBEL_APP_ID ".png"_s);
+        if (QFileInfo::exists(file)) icon.addFile(file);
+    }
+    return icon;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(u"Orbel Utilities"_s);
+    // The desktop matches the window to its desktop entry, and so to its icon.
+    QGuiApplication::setDesktopFileName(u"" ORBEL_APP_ID ""_s);
+    QApplication::setWindowIcon(ProgramIcon());
 
     // Qt's own dialogs speak the desktop's language where Qt has a translation.
     QTranslator qtTranslation;
