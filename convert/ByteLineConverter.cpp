@@ -34,6 +34,9 @@ struct TCodeTables {
     std::array<char16_t, 256> singleUnit{};  // what a byte standing alone decodes to
     std::vector<char16_t> doubleUnit;        // by lead * 256 + trail; 0 where the pair is no code
     std::vector<TKind> doubleKind;
+    // By a byte * 256 + the byte after it (0 at the end): the kind of the
+    // character the byte starts, with kTwoBytes set when it takes both.
+    std::vector<uint8_t> step;
     std::unordered_map<uint16_t, std::string> recoded;  // single byte or double code -> its encoding
     uint16_t wideQuestionMark = 0, wideOpenParen = 0, wideCloseParen = 0, widePlus = 0;
 };
@@ -53,6 +56,23 @@ TKind KindOf(char16_t unit, std::string_view bytes, std::string& encoded) {
     if (unit == u'}') return TKind::CloseBrace;
     if (std::u16string_view(u"\\?()+*[（）＋").find(unit) != std::u16string_view::npos) return TKind::Wildcard;
     return encoded == bytes ? TKind::Plain : TKind::Recode;
+}
+
+constexpr uint8_t kTwoBytes = 0x80;
+
+void MakeStepTable(TCodeTables& t) {
+    t.step.resize(0x10000);
+    for (unsigned b = 0; b < 256; ++b) {
+        for (unsigned next = 0; next < 256; ++next) {
+            const TKind pair = t.doubleKind[DoubleCode(b, next)];
+            if (t.single[b] != TKind::Lead)
+                t.step[DoubleCode(b, next)] = static_cast<uint8_t>(t.single[b]);
+            else if (pair == TKind::Lone)
+                t.step[DoubleCode(b, next)] = static_cast<uint8_t>(TKind::Plain);  // a lone lead byte stays
+            else
+                t.step[DoubleCode(b, next)] = static_cast<uint8_t>(pair) | kTwoBytes;
+        }
+    }
 }
 
 TCodeTables MakeCodeTables() {
@@ -76,6 +96,7 @@ TCodeTables MakeCodeTables() {
             if (t.doubleKind[code] == TKind::Recode) t.recoded[code] = encoded;
         }
     }
+    MakeStepTable(t);
     t.wideQuestionMark = CodeOf(u'？');
     t.wideOpenParen = CodeOf(u'（');
     t.wideCloseParen = CodeOf(u'）');
@@ -126,9 +147,8 @@ const std::vector<std::string>& EncodedNotes() {
 // The byte length of the character at text[i], stepping as decoding does: a
 // lead byte takes the next byte only when the pair is a code.
 size_t CharLength(std::string_view text, size_t i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (!IsCp932LeadByte(b) || i + 1 >= text.size()) return 1;
-    return Tables().doubleKind[DoubleCode(b, static_cast<unsigned char>(text[i + 1]))] != TKind::Lone ? 2 : 1;
+    const unsigned next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    return Tables().step[DoubleCode(static_cast<unsigned char>(text[i]), next)] & kTwoBytes ? 2 : 1;
 }
 
 uint16_t CodeAt(std::string_view text, size_t i) {
@@ -326,15 +346,10 @@ void ConvertText(std::string_view text, bool patterns, std::string& out, TTagSca
     const TCodeTables& t = Tables();
     size_t copied = 0, i = 0;
     while (i < text.size()) {
-        TKind kind = t.single[static_cast<unsigned char>(text[i])];
-        size_t length = 1;
-        if (kind == TKind::Lead) {
-            kind = i + 1 < text.size() ? t.doubleKind[CodeAt(text, i)] : TKind::Lone;
-            if (kind == TKind::Lone)
-                kind = TKind::Plain;  // a lone lead byte stays as it is
-            else
-                length = 2;
-        }
+        const unsigned next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        const uint8_t step = t.step[DoubleCode(static_cast<unsigned char>(text[i]), next)];
+        const auto kind = static_cast<TKind>(step & ~kTwoBytes);
+        const size_t length = step & kTwoBytes ? 2 : 1;
         if (kind == TKind::Plain || kind == TKind::CloseBrace || (kind == TKind::Wildcard && !patterns)) {
             scan.braceBalance -= kind == TKind::CloseBrace;
             i += length;
@@ -388,13 +403,14 @@ std::string Warnings(const TTagScan& scan) {
 
 TConvertedLine TByteLineConverter::Convert(std::string_view line) {
     TConvertedLine result;
+    result.line.reserve(line.size() + 16);  // room for a few replacements without growing
     TTagScan scan;
     // Only an empty line or one that starts with a quotation mark can be a
     // record; the tags never change a line's first quotation mark.
     const bool mayBeRecord = line.empty() || line.front() == '"';
     if (!mayBeRecord || !RebuildRecord(line, fields_, result.line, scan)) {
         scan = {};
-        result.line.clear();
+        result.line.clear();  // keeps its room
         ConvertText(line, false, result.line, scan);
     }
     result.warnings = Warnings(scan);
