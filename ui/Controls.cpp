@@ -1,8 +1,11 @@
 #include "Controls.h"
 
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QPushButton>
-#include <QStyle>
 
 namespace orbel {
 
@@ -13,8 +16,20 @@ QPushButton* MakeButton(QWidget* page, const QString& caption, const QRect& plac
     return button;
 }
 
+// The OK glyph, a green check mark, is painted rather than taken from the
+// style: the style looks it up in the desktop's icon theme first, which
+// brings in every image format plugin before the first frame. The icon
+// greys it itself for a disabled button.
 void AddOkGlyph(QPushButton* button) {
-    button->setIcon(button->style()->standardIcon(QStyle::SP_DialogApplyButton, nullptr, button));
+    constexpr int kSide = 16;
+    QPixmap glyph(kSide, kSide);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x21, 0x96, 0x2F), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
+    painter.end();
+    button->setIcon(QIcon(glyph));
 }
 
 QLabel* MakeLabel(QWidget* page, const QString& caption, const QRect& place, QWidget* buddy) {

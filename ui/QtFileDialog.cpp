@@ -60,21 +60,27 @@ void MakeSaveDialog(QFileDialog& dialog) {
 
 }  // namespace
 
-TQtFileDialog::TQtFileDialog(TKind kind) : dialog_(std::make_unique<QFileDialog>()) {
+TQtFileDialog::TQtFileDialog(TKind kind) : kind_(kind) {}
+
+QFileDialog& TQtFileDialog::Widget() {
+    if (dialog_) return *dialog_;
+    dialog_ = std::make_unique<QFileDialog>();
     // The filter proxy works on Qt's own dialog only.
     dialog_->setOption(QFileDialog::DontUseNativeDialog);
-    if (kind == TKind::Open)
+    if (kind_ == TKind::Open)
         MakeOpenDialog(*dialog_);
     else
         MakeSaveDialog(*dialog_);
+    return *dialog_;
 }
 
 TQtFileDialog::~TQtFileDialog() = default;
 
 std::optional<std::filesystem::path> TQtFileDialog::Execute() {
-    if (!lastChosen_.isEmpty()) dialog_->selectFile(lastChosen_);
-    if (dialog_->exec() != QDialog::Accepted || dialog_->selectedFiles().isEmpty()) return std::nullopt;
-    lastChosen_ = dialog_->selectedFiles().front();
+    QFileDialog& dialog = Widget();
+    if (!lastChosen_.isEmpty()) dialog.selectFile(lastChosen_);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    lastChosen_ = dialog.selectedFiles().front();
     return QStringToPath(lastChosen_);
 }
 

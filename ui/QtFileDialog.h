@@ -1,7 +1,10 @@
 #pragma once
 // The shared open and save dialogs on Qt's own file dialog. Each keeps one
 // QFileDialog for the whole run and reopens it on the file last chosen, so
-// every command that shows it starts from the same folder and name.
+// every command that shows it starts from the same folder and name. The
+// dialog is made when it is first needed, not before the window's first
+// frame: making one builds its whole widget tree and loads icons, and with
+// them the image format plugins.
 #include <QString>
 
 #include <memory>
@@ -24,9 +27,10 @@ public:
 
     std::optional<std::filesystem::path> Execute() override;
 
-    QFileDialog& Widget() { return *dialog_; }
+    QFileDialog& Widget();
 
 private:
+    TKind kind_;
     std::unique_ptr<QFileDialog> dialog_;
     QString lastChosen_;
 };
