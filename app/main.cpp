@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "FileSystem.h"
 #include "QtPrompts.h"
 #include "UtilMain.h"
 
@@ -32,6 +33,7 @@ QIcon ProgramIcon() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    orbel::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(u"Orbel Utilities"_s);
     // The desktop matches the window to its desktop entry, and so to its icon.

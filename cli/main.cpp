@@ -12,6 +12,7 @@
 #include "CryptCommand.h"
 #include "ErrorReport.h"
 #include "ExitStatus.h"
+#include "FileSystem.h"
 #include "LayoutCommand.h"
 #include "OrbelConfig.h"
 
@@ -99,6 +100,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const EUsage& e) {

@@ -1,11 +1,14 @@
 #include "ConversionRun.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "ByteLineConverter.h"
 #include "CodePage932.h"
+#include "Exception.h"
 #include "FileIO.h"
+#include "FileSystem.h"
 #include "LineConverter.h"
 #include "LineList.h"
 #include "Paths.h"
@@ -34,6 +37,7 @@ constexpr const char* kWritten =
 struct TSlot {
     std::u16string fileName;    // as the basic file names it
     std::u16string outputName;  // with the extension ".obd"
+    std::string outputBytes;    // the same in the basic file's own bytes
     fs::path inputPath;         // the file read, or the path found missing
     bool found = false;
     TLineList converted;
@@ -43,6 +47,7 @@ struct TRunState {
     fs::path basicFile;
     std::string name;
     std::u16string dataFolder;
+    std::string dataFolderBytes;  // as the basic file holds it, for the control file
     std::string defaultBitmap;
     bool balloon = false;
     std::array<TSlot, kSlotCount> slots;
@@ -67,18 +72,64 @@ TLineList LoadWhole(const fs::path& path) {
     return std::move(text.lines);
 }
 
+[[noreturn]] void RefuseOutside(const std::string& shown) {
+    throw EConversionRefused("出力先 " + shown + " はプログラムのフォルダの外を指すため書き出せません");
+}
+
 // Output names must stay inside the program folder.
 void RefuseEscapingName(std::u16string_view name) {
-    if (EscapesFolder(name))
-        throw EConversionRefused("出力先 " + ToUtf8(name) + " はプログラムのフォルダの外を指すため書き出せません");
+    if (EscapesFolder(name)) RefuseOutside(VisibleText(ToUtf8(name)));
+}
+
+bool IsInside(const fs::path& path, const fs::path& folder) {
+    const auto [end, at] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return end == folder.end();
+}
+
+// An output is written under its own name, inside the program folder: a
+// link in its place or a linked folder that leads outside would take the
+// write elsewhere.
+void RefuseLinkedOutput(const fs::path& output, const fs::path& programFolder) {
+    if (HasLinkLoop(output))
+        throw EConversionRefused("出力先 " + DisplayPath(output) + " はリンクが循環しているため書き出せません");
+    if (IsLink(output))
+        throw EConversionRefused("出力ファイル " + DisplayPath(output) + " はリンクのため書き出せません");
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(fs::absolute(output.parent_path(), ec), ec);
+    if (ec || !IsInside(folder, programFolder)) RefuseOutside(DisplayPath(output));
+}
+
+// Two slots with the same output name would leave one of them unwritten.
+void RefuseCollidingOutputs(const TRunState& run, const std::array<fs::path, kSlotCount>& outputs) {
+    for (size_t k = 0; k < kSlotCount; ++k)
+        for (size_t j = 0; j < k; ++j)
+            if (outputs[j].lexically_normal() == outputs[k].lexically_normal())
+                throw EConversionRefused(std::string(kSlotKeys[j]) + " (" + VisibleText(ToUtf8(run.slots[j].fileName)) +
+                                         ") と " + kSlotKeys[k] + " (" + VisibleText(ToUtf8(run.slots[k].fileName)) +
+                                         ") の出力ファイル " + DisplayPath(outputs[k]) + " が同じため書き出せません");
+}
+
+// Locks the folders the run writes into, so that no other run changes them
+// meanwhile.
+void LockFolder(TFolderLocks& locks, const fs::path& folder) {
+    if (!locks.Lock(folder))
+        throw EConversionRefused("フォルダ " + DisplayPath(folder) + " は別の処理が使用中のため書き出せません");
+}
+
+// The outputs are files the run names itself: never written through a link.
+void SaveOutput(const fs::path& path, const TLineList& lines) {
+    WriteFileAtomically(path, JoinLines(lines), {.followLink = false});
 }
 
 void TakeBasicFields(const TLineList& lines, TRunState& run) {
     run.name = TrimBlanks(lines[1]);
-    run.dataFolder = ExcludeTrailingDelimiter(Cp932ToUnicode(lines[2]));
+    run.dataFolderBytes = ExcludeAnsiTrailingDelimiter(lines[2]);
+    run.dataFolder = Cp932ToUnicode(run.dataFolderBytes);
     for (size_t k = 0; k < kSlotCount; ++k) {
-        run.slots[k].fileName = Cp932ToUnicode(lines[kFirstSlotLine + k]);
+        const std::string& fileName = lines[kFirstSlotLine + k];
+        run.slots[k].fileName = Cp932ToUnicode(fileName);
         run.slots[k].outputName = ChangeFileExt(run.slots[k].fileName, u".obd");
+        run.slots[k].outputBytes = ChangeAnsiFileExt(fileName, ".obd");
     }
     run.defaultBitmap = lines[10];
     run.balloon = lines.size() >= 14 && !lines[11].empty() && !lines[12].empty() && !lines[13].empty();
@@ -130,14 +181,14 @@ TLineList ControlFile(const TRunState& run) {
                        "name",
                        run.name,
                        "folder",
-                       UnicodeToCp932(run.dataFolder),
+                       run.dataFolderBytes,
                        "defaultbitmap",
                        run.defaultBitmap,
                        "transparentbitmap",
                        "false"};
     for (size_t k = 0; k < kSlotCount; ++k) {
         lines.emplace_back(kSlotKeys[k]);
-        lines.push_back(UnicodeToCp932(run.slots[k].outputName));
+        lines.push_back(run.slots[k].outputBytes);
     }
     return lines;
 }
@@ -172,19 +223,28 @@ TConversionOutcome ConversionRun(TConversionHost& host) {
     std::vector<fs::path> inputs = {run.basicFile};
     for (const TSlot& slot : run.slots)
         if (slot.found) inputs.push_back(slot.inputPath);
+    std::error_code ec;
+    const fs::path realProgramFolder = fs::weakly_canonical(fs::absolute(programFolder, ec), ec);
     std::array<fs::path, kSlotCount> outputs;
     for (size_t k = 0; k < kSlotCount; ++k) {
         outputs[k] = AppendWindowsName(programFolder, run.dataFolder + u"\\" + run.slots[k].outputName);
+        RefuseLinkedOutput(outputs[k], realProgramFolder);
         RefuseOverwritingInput(outputs[k], inputs);
     }
+    RefuseCollidingOutputs(run, outputs);
+    RefuseLinkedOutput(controlPath, realProgramFolder);
     RefuseOverwritingInput(controlPath, inputs);
 
     if (!host.Confirm(kConfirmation)) return TConversionOutcome::Cancelled;
 
+    TFolderLocks locks;
+    LockFolder(locks, programFolder);
+    const fs::path outputFolder = AppendWindowsName(programFolder, run.dataFolder);
     std::error_code ignored;  // a folder that cannot be made shows as the files' create errors
-    fs::create_directory(AppendWindowsName(programFolder, run.dataFolder), ignored);
-    for (size_t k = 0; k < kSlotCount; ++k) SaveLines(outputs[k], run.slots[k].converted);
-    SaveLines(controlPath, ControlFile(run));
+    fs::create_directory(outputFolder, ignored);
+    LockFolder(locks, outputFolder);
+    for (size_t k = 0; k < kSlotCount; ++k) SaveOutput(outputs[k], run.slots[k].converted);
+    SaveOutput(controlPath, ControlFile(run));
     host.ShowMessage(kWritten);
     return TConversionOutcome::Written;
 }

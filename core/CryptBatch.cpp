@@ -1,10 +1,13 @@
 #include "CryptBatch.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <stdexcept>
 
 #include "CodePage932.h"
+#include "FileIO.h"
+#include "FileSystem.h"
 #include "LineList.h"
 #include "Paths.h"
 #include "Unicode.h"
@@ -35,6 +38,8 @@ public:
         crypt_.SetKey(keyBytes);
         for (const fs::path& file : files)
             if (!file.empty()) listed_.insert(SameFileKey(file));
+        RefuseSharedBackups(files);
+        LockFolders(files);
     }
 
     void Process(const fs::path& path) {
@@ -43,11 +48,15 @@ public:
         CheckContent(path, text);
         const fs::path backup = ChangeFileExt(path, ".bak");
         const fs::path backupKey = SameFileKey(backup);
-        if (listed_.contains(backupKey))
-            Refuse("ファイル " + DisplayPath(path) + " のバックアップ " + DisplayPath(backup) +
-                   " はリストにあるファイルと同じ名前のため");
+        const std::string backupOf = "ファイル " + DisplayPath(path) + " のバックアップ " + DisplayPath(backup);
+        if (listed_.contains(backupKey)) Refuse(backupOf + " はリストにあるファイルと同じ名前のため");
+        // A backup's name is the program's choice, so a link there is none
+        // of its business: writing through it would change another file.
+        if (HasLinkLoop(backup)) Refuse(backupOf + " はリンクが循環しているため");
+        if (IsLink(backup)) Refuse(backupOf + " はリンクのため");
+        if (!MayWrite(path)) throw EFCreateError(path);
         if (!writtenBackups_.contains(backupKey)) {
-            SaveLines(backup, text.lines);
+            WriteFileAtomically(backup, JoinLines(text.lines), {.followLink = false, .permissionsOf = path});
             writtenBackups_.insert(backupKey);
         }
         crypt_.ProcessList(text.lines);
@@ -58,6 +67,34 @@ private:
     // `reason` ends in "ため"; the operation completes the sentence.
     [[noreturn]] void Refuse(const std::string& reason) const {
         throw ECryptRefused(reason + (mode_ == kEncipher ? "暗号化できません" : "復号できません"));
+    }
+
+    // Two listed files whose backups share one name would leave one of them
+    // without a backup; the same file listed twice keeps its first one.
+    void RefuseSharedBackups(const std::vector<fs::path>& files) const {
+        std::map<fs::path, fs::path> ownerOfBackup;
+        for (const fs::path& file : files) {
+            if (file.empty()) continue;
+            const fs::path backup = ChangeFileExt(file, ".bak");
+            const fs::path backupKey = SameFileKey(backup);
+            if (listed_.contains(backupKey)) continue;  // refused at its entry
+            const auto [owner, added] = ownerOfBackup.emplace(backupKey, file);
+            if (!added && SameFileKey(owner->second) != SameFileKey(file))
+                Refuse("ファイル " + DisplayPath(owner->second) + " と " + DisplayPath(file) +
+                       " のバックアップが同じ名前 " + DisplayPath(backup) + " になるため");
+        }
+    }
+
+    // Each folder the batch writes into (beside the name as listed, and
+    // beside a link's target) is locked for the whole batch, so a second run
+    // can never work on a file this one is working on.
+    void LockFolders(const std::vector<fs::path>& files) {
+        std::error_code ec;
+        for (const fs::path& file : files) {
+            if (file.empty()) continue;
+            for (const fs::path& folder : {fs::absolute(file, ec).parent_path(), SameFileKey(file).parent_path()})
+                if (!locks_.Lock(folder)) Refuse("フォルダ " + DisplayPath(folder) + " は別の処理が使用中のため");
+        }
     }
 
     void CheckContent(const fs::path& path, const TLineText& text) const {
@@ -75,6 +112,7 @@ private:
     TCryptBatchHost& host_;
     std::set<fs::path> listed_;
     std::set<fs::path> writtenBackups_;
+    TFolderLocks locks_;
 };
 
 }  // namespace

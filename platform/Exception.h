@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace orbel {
 
@@ -28,6 +29,8 @@ public:
 class EFCreateError : public Exception {
 public:
     explicit EFCreateError(const std::filesystem::path& path);
+    // With the reason, a text that ends in "ため" (because).
+    EFCreateError(const std::filesystem::path& path, std::string_view reason);
 };
 
 // A write that stopped short after the file was created.
@@ -42,7 +45,12 @@ public:
     explicit EEncodingError(char32_t character);
 };
 
-// The path as shown in messages: its native bytes.
+// Text as shown in messages, log entries and on a terminal: control
+// characters (C0, DEL and, in UTF-8, C1) appear as escapes such as \x1b
+// instead of acting on the terminal; everything else is kept.
+std::string VisibleText(std::string_view text);
+
+// The path as shown in messages: its native bytes, made visible.
 std::string DisplayPath(const std::filesystem::path& path);
 
 }  // namespace orbel

@@ -2,13 +2,9 @@
 
 #include <cstdio>
 #include <memory>
-#include <random>
 
 #include "Exception.h"
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>
-#endif
+#include "FileSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -16,38 +12,23 @@ namespace orbel {
 
 namespace {
 
+constexpr const char* kLinkReason = "リンクのため";
+constexpr const char* kLinkLoopReason = "リンクが循環しているため";
+constexpr const char* kNameTooLongReason = "名前が長すぎるため";
+
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// A file without any write permission is read-only, as the Windows attribute
-// would make it; rename would otherwise replace it silently.
-bool IsReadOnlyFile(const fs::path& path) {
+// The file a write goes to: the name itself, or a link's target when the
+// rules follow links.
+fs::path WriteTarget(const fs::path& requested, const TWriteRules& rules) {
+    if (!IsLink(requested)) return requested;
+    if (HasLinkLoop(requested)) throw EFCreateError(requested, kLinkLoopReason);
+    if (!rules.followLink) throw EFCreateError(requested, kLinkReason);
     std::error_code ec;
-    const auto status = fs::status(path, ec);
-    if (ec || !fs::is_regular_file(status)) return false;
-    constexpr auto kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    return (status.permissions() & kWrite) == fs::perms::none;
-}
-
-fs::path TemporarySibling(const fs::path& target) {
-    static std::mt19937_64 random{std::random_device{}()};
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
-    fs::path name = target.filename();
-    name += suffix;
-    return target.parent_path() / name;
-}
-
-// Writes everything and flushes it to the disk; false on any failure.
-bool WriteAll(std::FILE* f, std::string_view bytes) {
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) return false;
-    if (std::fflush(f) != 0) return false;
-#if defined(__unix__) || defined(__APPLE__)
-    if (::fsync(fileno(f)) != 0) return false;
-#endif
-    return true;
+    return fs::weakly_canonical(fs::absolute(requested, ec), ec);
 }
 
 }  // namespace
@@ -73,26 +54,36 @@ std::string ReadFileBytes(const fs::path& path) {
     return bytes;
 }
 
-void WriteFileAtomically(const fs::path& requested, std::string_view bytes) {
+bool IsLink(const fs::path& path) {
     std::error_code ec;
-    // Writing through a link replaces the file it points at, not the link.
-    const fs::path target = fs::is_symlink(requested, ec) ? fs::weakly_canonical(requested, ec) : requested;
-    if (IsReadOnlyFile(target) || fs::is_directory(target, ec)) throw EFCreateError(requested);
+    return fs::is_symlink(fs::symlink_status(path, ec));
+}
 
-    const fs::path temp = TemporarySibling(target);
-    FilePtr f(std::fopen(temp.c_str(), "wbx"));
-    if (!f) throw EFCreateError(requested);
-    const bool written = WriteAll(f.get(), bytes);
-    const bool closed = std::fclose(f.release()) == 0;
-    if (!written || !closed) {
-        fs::remove(temp, ec);
-        throw EWriteError(requested);
-    }
-    if (fs::exists(target, ec)) fs::permissions(temp, fs::status(target, ec).permissions(), ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        throw EFCreateError(requested);
+bool HasLinkLoop(const fs::path& path) {
+    std::error_code ec;
+    (void)fs::status(path, ec);
+    return ec == std::errc::too_many_symbolic_link_levels;
+}
+
+void WriteFileAtomically(const fs::path& requested, std::string_view bytes, const TWriteRules& rules) {
+    const fs::path target = WriteTarget(requested, rules);
+    std::error_code ec;
+    const bool exists = fs::is_regular_file(target, ec);
+    if (fs::is_directory(target, ec) || (exists && !MayWrite(target))) throw EFCreateError(requested);
+    if (!NameFits(target)) throw EFCreateError(requested, kNameTooLongReason);
+
+    TTemporaryFile temp(target.parent_path(), !rules.permissionsOf.empty() ? rules.permissionsOf
+                                              : exists                     ? target
+                                                                           : fs::path());
+    if (!temp.IsOpen()) throw EFCreateError(requested);
+    if (!temp.Write(bytes)) throw EWriteError(requested);
+    switch (temp.Replace(target)) {
+        case TReplaceResult::Replaced:
+            return;
+        case TReplaceResult::NameTooLong:
+            throw EFCreateError(requested, kNameTooLongReason);
+        case TReplaceResult::Failed:
+            throw EFCreateError(requested);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CodePage932.h"
 #include "Unicode.h"
 
 namespace fs = std::filesystem;
@@ -14,6 +15,19 @@ namespace {
 size_t FileNameStart(std::u16string_view name) {
     const size_t last = name.find_last_of(u"\\/:");
     return last == std::u16string_view::npos ? 0 : last + 1;
+}
+
+// The length of the name without its extension.
+size_t StemLength(std::u16string_view name) {
+    const size_t start = FileNameStart(name);
+    const size_t dot = name.find_last_of(u'.');
+    return dot != std::u16string_view::npos && dot >= start ? dot : name.size();
+}
+
+// The bytes that the decoded prefix came from. A character with two codes
+// has two bytes under either, so the prefix's encoding has the same length.
+std::string_view AnsiPrefix(std::string_view bytes, std::u16string_view decodedPrefix) {
+    return bytes.substr(0, UnicodeToCp932(decodedPrefix).size());
 }
 
 // Letter case as file systems that ignore it see it: ASCII and full-width Latin.
@@ -41,7 +55,8 @@ bool FindUniqueMatch(const fs::path& folder, const fs::path& wanted, fs::path& m
     std::error_code ec;
     const std::u16string name = NativeToText(wanted);
     int found = 0;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
         if (EqualIgnoringCase(NativeToText(it->path().filename()), name)) {
             match = it->path().filename();
             ++found;
@@ -57,10 +72,14 @@ bool IsWindowsDelimiter(char16_t c) {
 }
 
 std::u16string ChangeFileExt(std::u16string_view name, std::u16string_view extension) {
-    const size_t start = FileNameStart(name);
-    const size_t dot = name.find_last_of(u'.');
-    const size_t stem = dot != std::u16string_view::npos && dot >= start ? dot : name.size();
-    std::u16string result(name.substr(0, stem));
+    std::u16string result(name.substr(0, StemLength(name)));
+    result += extension;
+    return result;
+}
+
+std::string ChangeAnsiFileExt(std::string_view name, std::string_view extension) {
+    const std::u16string decoded = Cp932ToUnicode(name);
+    std::string result(AnsiPrefix(name, std::u16string_view(decoded).substr(0, StemLength(decoded))));
     result += extension;
     return result;
 }
@@ -77,6 +96,11 @@ fs::path ChangeFileExt(const fs::path& path, std::string_view extension) {
 std::u16string ExcludeTrailingDelimiter(std::u16string_view name) {
     if (!name.empty() && name.back() == u'\\') name.remove_suffix(1);
     return std::u16string(name);
+}
+
+std::string ExcludeAnsiTrailingDelimiter(std::string_view name) {
+    const std::u16string decoded = Cp932ToUnicode(name);
+    return std::string(AnsiPrefix(name, ExcludeTrailingDelimiter(decoded)));
 }
 
 bool EscapesFolder(std::u16string_view name) {

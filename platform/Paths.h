@@ -21,6 +21,12 @@ std::filesystem::path ChangeFileExt(const std::filesystem::path& path, std::stri
 // Drops one final delimiter, if there is one.
 std::u16string ExcludeTrailingDelimiter(std::u16string_view name);
 
+// The same two rules on a name in code page 932 bytes, decided on its
+// characters: the result keeps the name's own bytes, where decoding and
+// encoding again would give a character with two codes its preferred one.
+std::string ChangeAnsiFileExt(std::string_view name, std::string_view extension);
+std::string ExcludeAnsiTrailingDelimiter(std::string_view name);
+
 // True when a Windows name would leave the folder it is put under: it starts
 // with a delimiter, has a drive letter or has a ".." component.
 bool EscapesFolder(std::u16string_view name);
@@ -33,7 +39,7 @@ std::filesystem::path AppendWindowsName(const std::filesystem::path& folder, std
 // The file a Windows name means when the exact path under `folder` is
 // missing: each missing component is replaced by the one entry of its folder
 // whose name differs only in letter case. Without exactly one such entry the
-// exact path comes back unchanged.
+// exact path comes back unchanged. An empty folder is the current one.
 std::filesystem::path ResolveLetterCase(const std::filesystem::path& folder, const std::filesystem::path& relative);
 
 // The folder of the running program.

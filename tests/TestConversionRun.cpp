@@ -249,3 +249,79 @@ TEST_F(ConversionRunTest, RefusesFilesCutByNul) {
     }
     EXPECT_EQ(FilesIn(prog), 0u);
 }
+
+// Slots whose names give one output name would leave the first output
+// replaced and the control file listing it twice: nothing is written.
+TEST_F(ConversionRunTest, CollidingOutputsAreRefusedNamingBothSlots) {
+    struct Case {
+        size_t first, second;  // basic file lines
+        std::string firstName, secondName, output;
+    };
+    const Case cases[] = {
+        {3, 9, "talk.txt", "talk.dat", "talk.obd"},
+        {4, 5, "", "", ".obd"},
+        {6, 8, "sub\\b1", "sub/b1.obd", "b1.obd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        auto basic = WorkedBasic();
+        basic[c.first] = c.firstName;
+        basic[c.second] = c.secondName;
+        WriteBasic(basic);
+        host = {};
+        host.programFolder = prog;
+        host.chosen = in / "sample.txt";
+        try {
+            ConversionRun(host);
+            ADD_FAILURE() << "no refusal";
+        } catch (const EConversionRefused& e) {
+            const char* keys[] = {"data02", "dataa1", "dataa2", "datab1", "datab2", "datac1", "datac2"};
+            const std::string expected = std::string(keys[c.first - 3]) + " (" + c.firstName + ") と " +
+                                         keys[c.second - 3] + " (" + c.secondName + ") の出力ファイル ";
+            EXPECT_TRUE(e.Message().starts_with(expected)) << e.Message();
+            EXPECT_TRUE(e.Message().ends_with(c.output + " が同じため書き出せません")) << e.Message();
+        } catch (const EOrbelError& e) {
+            ADD_FAILURE() << e.Message();
+        }
+        EXPECT_TRUE(host.confirmations.empty());
+        EXPECT_TRUE(fs::is_empty(prog));
+    }
+}
+
+// The control file holds the names as the basic file spells them: a
+// character with two codes keeps the code it was given, as the bitmap line
+// does, while the files are still created under the decoded names.
+TEST_F(ConversionRunTest, ControlFileKeepsTheBasicFilesBytes) {
+    const std::string folder = "f\x87\x90", slot = "\xED\x40.txt", bitmap = "\xED\x40.bmp";
+    std::string basic;
+    for (const std::string& line :
+         {std::string("h"), std::string("S"), folder + "\\", slot, std::string("a1.txt"), std::string("a2.txt"),
+          std::string("b1.txt"), std::string("b2.txt"), std::string("c1.txt"), std::string("c2.txt"), bitmap})
+        basic += line + "\r\n";
+    WriteBytes(in / "sample.txt", basic);
+    EXPECT_EQ(ConversionRun(host), TConversionOutcome::Written);
+    const std::string control = ReadBytes(prog / "sample.obc");
+    EXPECT_NE(control.find("folder\r\n" + folder + "\r\ndefaultbitmap\r\n" + bitmap + "\r\n"), std::string::npos);
+    EXPECT_NE(control.find("data02\r\n\xED\x40.obd\r\n"), std::string::npos);
+    EXPECT_EQ(FilesIn(prog), 2u);
+}
+
+// Control characters in names reach the log and messages as escapes, never
+// raw, so a name cannot send sequences to the terminal.
+TEST_F(ConversionRunTest, ControlCharactersInNamesAreShownVisibly) {
+    auto basic = WorkedBasic();
+    basic[3] = "\x1b[2Jtalk\x7f.txt";
+    WriteBasic(basic);
+    host.confirm = false;
+    EXPECT_EQ(ConversionRun(host), TConversionOutcome::Cancelled);
+    EXPECT_EQ(host.log[0], "NotFound: " + (in / "sample").string() + "/\\x1b[2Jtalk\\x7f.txt");
+
+    basic[3] = "..\\\x1b]0;title\x07";
+    WriteBasic(basic);
+    try {
+        ConversionRun(host);
+        ADD_FAILURE() << "no refusal";
+    } catch (const EConversionRefused& e) {
+        EXPECT_EQ(e.Message(), "出力先 ..\\\\x1b]0;title\\x07.obd はプログラムのフォルダの外を指すため書き出せません");
+    }
+}

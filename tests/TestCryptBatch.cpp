@@ -124,14 +124,37 @@ TEST_F(CryptBatchTest, SamePathTwiceEnciphersTwiceAndKeepsFirstBackup) {
     EXPECT_EQ(host.statuses, (std::vector<std::string>{Status(a), Status(sameFile), kFinished}));
 }
 
-TEST_F(CryptBatchTest, TxtAndObdShareOneBackupFromBeforeTheBatch) {
-    const fs::path txt = temp / "a.txt", obd = temp / "a.obd";
-    WriteBytes(txt, "from txt\r\n");
-    WriteBytes(obd, "from obd\r\n");
-    Batch({txt, obd}, kEncipher, "k");
-    EXPECT_EQ(ReadBytes(temp / "a.bak"), "from txt\r\n");
-    EXPECT_EQ(ReadBytes(txt), Crlf(Process(kEncipher, "k", {"from txt"})));
-    EXPECT_EQ(ReadBytes(obd), Crlf(Process(kEncipher, "k", {"from obd"})));
+// Files that differ only in extension (or a name that is all extension)
+// would share one backup, so one of them would have none: the batch refuses
+// before any file changes.
+TEST_F(CryptBatchTest, FilesSharingOneBackupAreRefusedBeforeAnyChange) {
+    struct Case {
+        std::vector<std::string> names;  // listed in this order; the last two share a backup
+        std::string backup;
+    };
+    const Case cases[] = {
+        {{"a.txt", "a.obd"}, "a.bak"},
+        {{".profile", ".bashrc"}, ".bak"},
+        {{"first.txt", "b.txt", "b"}, "b.bak"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names.back());
+        TempFolder folder;
+        host = {};
+        std::vector<fs::path> files;
+        for (const auto& name : c.names) {
+            files.push_back(folder / name);
+            WriteBytes(files.back(), "from " + name + "\r\n");
+        }
+        const fs::path& first = files[files.size() - 2];
+        ExpectFailure<ECryptRefused>(files, kEncipher, "k",
+                                     "ファイル " + first.string() + " と " + files.back().string() +
+                                         " のバックアップが同じ名前 " + (folder / c.backup).string() +
+                                         " になるため暗号化できません");
+        EXPECT_TRUE(host.statuses.empty());
+        for (size_t k = 0; k < files.size(); ++k) EXPECT_EQ(ReadBytes(files[k]), "from " + c.names[k] + "\r\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), files.size());
+    }
 }
 
 TEST_F(CryptBatchTest, EmptyEntryEndsBatchWithCannotOpen) {
@@ -231,4 +254,13 @@ TEST(CryptKeyBytes, EncodesOrNamesTheMissingCharacter) {
             EXPECT_EQ(e.Message(), message);
         }
     }
+}
+
+TEST_F(CryptBatchTest, ControlCharactersInPathsAreShownVisibly) {
+    const fs::path odd = temp / "\x1b[31mred\x9b.txt";
+    WriteBytes(odd, "a\tb\r\n");
+    const std::string shown = (temp / "\\x1b[31mred\x9b.txt").string();
+    ExpectFailure<ECryptRefused>({odd}, kEncipher, "k",
+                                 "ファイル " + shown + " の 1 行目に制御文字があるため暗号化できません");
+    EXPECT_EQ(host.statuses, std::vector<std::string>{"Encrypting: " + shown});
 }

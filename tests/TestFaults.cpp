@@ -17,6 +17,7 @@
 #include "Exception.h"
 #include "FakeConversionHost.h"
 #include "FileIO.h"
+#include "FileSystem.h"
 #include "LineList.h"
 #include "TempFolder.h"
 
@@ -68,8 +69,8 @@ constexpr uid_t kNobody = 65534;
 
 bool ApplyLimits(const TChildLimits& limits) {
     if (limits.fileSize) {
-        // Ignored, the signal leaves the write to fail with EFBIG.
-        ::signal(SIGXFSZ, SIG_IGN);
+        // As the programs do at start-up: the write then fails with EFBIG.
+        IgnoreFileSizeSignal();
         const rlimit limit{*limits.fileSize, *limits.fileSize};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
     }
@@ -270,13 +271,12 @@ TEST_F(Faults, ReadOnlyTargetGivesCannotCreate) {
     EXPECT_EQ(Convert(), CannotCreate(prog / "sample" / "talk.obd"));
     EXPECT_EQ(Snapshot(temp.Path()), before);
 
-    // The batch keeps its backup, written before the change, and nothing else.
+    // The batch refuses it before writing its backup.
     const fs::path data = in / "sample" / "a1.txt";
     WriteBytes(data, "abc\r\n");
     fs::permissions(data, fs::perms::owner_read | fs::perms::others_read);
-    TSnapshot expected = Snapshot(temp.Path());
+    const TSnapshot expected = Snapshot(temp.Path());
     EXPECT_EQ(Encipher({data}), CannotCreate(data));
-    expected["in/sample/a1.bak"] = "abc\r\n";
     EXPECT_EQ(Snapshot(temp.Path()), expected);
 }
 
@@ -284,6 +284,8 @@ TEST_F(Faults, ReadOnlyFolderGivesCannotCreate) {
     // The child gives up root, so the folder's permission bits hold for it.
     WriteBasic(Basic());
     WriteData("a1.txt", "abc\r\n");
+    fs::permissions(in / "sample" / "a1.txt", fs::perms::others_write,
+                    fs::perm_options::add);  // only the folder refuses
     fs::create_directory(prog / "sample");
     fs::permissions(prog / "sample", kReadOnlyFolder);
     fs::permissions(in / "sample", kReadOnlyFolder);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ErrorReport.h"
+#include "Exception.h"
 #include "Paths.h"
 #include "TempFolder.h"
 
@@ -71,4 +72,47 @@ TEST(ErrorReport, FullStopFollowsCharactersAfterIt) {
     EXPECT_EQ(GeneralErrorText("(x)"), "(x)");
     EXPECT_EQ(GeneralErrorText("a/"), "a/.");
     EXPECT_EQ(GeneralErrorText(""), "");
+}
+
+TEST(Paths, AnsiNamesKeepTheirOwnBytes) {
+    // 87 90 and ED 40 are characters with a second code; 83 5C ends in the
+    // backslash's byte and is no delimiter.
+    const std::pair<std::string, std::string> extensions[] = {
+        {"\xED\x40.txt", "\xED\x40.obd"},
+        {"f\x87\x90", "f\x87\x90.obd"},
+        {"\x83\x5C.txt", "\x83\x5C.obd"},
+        {"a.b\\\xED\x40", "a.b\\\xED\x40.obd"},
+        {"", ".obd"},
+        {"x\xFF.y", "x\xFF.obd"},
+    };
+    for (const auto& [name, expected] : extensions) EXPECT_EQ(ChangeAnsiFileExt(name, ".obd"), expected);
+    const std::pair<std::string, std::string> folders[] = {
+        {"f\x87\x90\\", "f\x87\x90"}, {"\x83\x5C", "\x83\x5C"}, {"\x83\x5C\\", "\x83\x5C"}, {"a\\\\", "a\\"}, {"", ""},
+    };
+    for (const auto& [name, expected] : folders) EXPECT_EQ(ExcludeAnsiTrailingDelimiter(name), expected);
+}
+
+TEST(Paths, ResolveLetterCaseUnderTheCurrentFolder) {
+    TempFolder folder;
+    fs::create_directory(folder / "data");
+    WriteBytes(folder / "data" / "talk.txt", "x");
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.Path());
+    const fs::path found = ResolveLetterCase({}, "DATA/TALK.TXT");
+    fs::current_path(before);
+    EXPECT_EQ(found, fs::path("data/talk.txt"));
+}
+
+TEST(ErrorReport, ControlCharactersBecomeVisible) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain ソ", "plain ソ"},
+        {"\x1b[31m", "\\x1b[31m"},
+        {"a\r\nb\tc\x7f", "a\\x0d\\x0ab\\x09c\\x7f"},
+        {"csi \xC2\x9B"
+         "2J",
+         "csi \\u009b2J"},
+        {"\xC2\xA0 stays", "\xC2\xA0 stays"},
+        {"back\\slash", "back\\slash"},
+    };
+    for (const auto& [text, visible] : cases) EXPECT_EQ(VisibleText(text), visible);
 }

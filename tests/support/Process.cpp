@@ -2,12 +2,17 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <random>
 
 #include "TempFolder.h"
+
+namespace fs = std::filesystem;
 
 namespace orbel::test {
 
@@ -19,39 +24,83 @@ constexpr uid_t kNobody = 65534;
 bool ApplyOptions(const TProcessOptions& options) {
     for (const std::string& entry : options.environment)
         if (::putenv(const_cast<char*>(entry.c_str())) != 0) return false;
+    if (options.fileSizeLimit) {
+        const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+    }
+    if (!options.workingFolder.empty() && ::chdir(options.workingFolder.c_str()) != 0) return false;
     if (options.unprivileged && ::geteuid() == 0)
         return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
     return true;
+}
+
+// Runs in the child between fork and exec.
+[[noreturn]] void ExecChild(const std::string& program, const std::vector<std::string>& args, const fs::path& io,
+                            const TProcessOptions& options) {
+    const int fds[3] = {::open((io / "stdin").c_str(), O_RDONLY),
+                        ::open((io / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
+                        ::open((io / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
+    for (int k = 0; k < 3; ++k) ::dup2(fds[k], k);
+    if (!ApplyOptions(options)) ::_exit(126);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+}
+
+// A folder for the child's standard streams; readable by an unprivileged child.
+fs::path MakeIoFolder(const std::string& input) {
+    std::random_device random;
+    const fs::path io = fs::temp_directory_path() / ("orbel-io-" + std::to_string(random()) + std::to_string(random()));
+    fs::create_directories(io);
+    fs::permissions(io, fs::perms::all);
+    WriteBytes(io / "stdin", input);
+    return io;
+}
+
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const fs::path& io,
+            const TProcessOptions& options) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ExecChild(program, args, io, options);
+    return pid;
+}
+
+TProcessResult Collect(pid_t pid, const fs::path& io) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    TProcessResult result;
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    result.out = ReadBytes(io / "stdout");
+    result.err = ReadBytes(io / "stderr");
+    return result;
 }
 
 }  // namespace
 
 TProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
                           const TProcessOptions& options) {
-    TempFolder io;
-    const auto in = io / "stdin", out = io / "stdout", err = io / "stderr";
-    WriteBytes(in, input);
+    return TRunningProgram(program, args, options, input).Finish();
+}
 
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
+TRunningProgram::TRunningProgram(const std::string& program, const std::vector<std::string>& args,
+                                 const TProcessOptions& options, const std::string& input)
+    : io_(MakeIoFolder(input)), pid_(Spawn(program, args, io_, options)) {}
 
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int fds[3] = {::open(in.c_str(), O_RDONLY), ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
-                            ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
-        for (int k = 0; k < 3; ++k) ::dup2(fds[k], k);
-        if (!ApplyOptions(options)) ::_exit(126);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
+TRunningProgram::~TRunningProgram() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    TProcessResult result;
-    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadBytes(out);
-    result.err = ReadBytes(err);
+    std::error_code ec;
+    fs::remove_all(io_, ec);
+}
+
+TProcessResult TRunningProgram::Finish() {
+    const TProcessResult result = Collect(pid_, io_);
+    pid_ = -1;
     return result;
 }
 

@@ -1,0 +1,82 @@
+#pragma once
+// The operating system's file services that safe writing rests on: who may
+// write a file, name limits, temporary files that a later run can recognise,
+// and locks that keep two runs off the same folder. Each system has its own
+// implementation file.
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace orbel {
+
+// A write past the process's file size limit then fails as an ordinary write
+// error instead of ending the process. Called once at start-up.
+void IgnoreFileSizeSignal();
+
+// True when this process may write the existing file: its user, groups and
+// the file's permissions or attributes decide, and a file marked read-only
+// for everyone is read-only to the superuser too.
+bool MayWrite(const std::filesystem::path& path);
+
+// True when the file name fits within the limit of the file system that
+// holds its folder.
+bool NameFits(const std::filesystem::path& path);
+
+enum class TReplaceResult {
+    Replaced,
+    NameTooLong,
+    Failed,
+};
+
+// A temporary file in a folder, named ".orbel-<16 hex digits>.tmp" and
+// locked for as long as it is open, so that a later run can tell one left by
+// a killed process from one being written. It is removed when destroyed,
+// unless it has replaced its target.
+class TTemporaryFile {
+public:
+    // Created with the permissions, and where the process may set them the
+    // owner and group, of `model`; with the default ones of a new file when
+    // `model` is empty. IsOpen() tells whether it could be created.
+    TTemporaryFile(const std::filesystem::path& folder, const std::filesystem::path& model);
+    ~TTemporaryFile();
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+
+    bool IsOpen() const { return handle_ >= 0; }
+    const std::filesystem::path& Path() const { return path_; }
+
+    // Writes every byte and flushes them to the disk; false on any failure.
+    bool Write(std::string_view bytes);
+
+    // Closes the file and renames it over `target` (a link there is replaced
+    // as a name, never followed).
+    TReplaceResult Replace(const std::filesystem::path& target);
+
+private:
+    std::filesystem::path path_;
+    std::intptr_t handle_ = -1;
+};
+
+// Locks on folders, held until the object is destroyed: a second run asking
+// for a folder that another process holds is told so at once. Asking twice
+// for the same folder (under any of its names) is not a conflict. Taking a
+// folder's lock removes the temporary files of TTemporaryFile's kind there
+// that no running process holds: those a killed run left behind.
+class TFolderLocks {
+public:
+    TFolderLocks() = default;
+    ~TFolderLocks();
+    TFolderLocks(const TFolderLocks&) = delete;
+    TFolderLocks& operator=(const TFolderLocks&) = delete;
+
+    // False when another process holds the folder. A folder that cannot be
+    // opened (missing, not readable) is not locked and does not count as
+    // held: writing into it fails on its own.
+    bool Lock(const std::filesystem::path& folder);
+
+private:
+    std::vector<std::intptr_t> handles_;
+};
+
+}  // namespace orbel

@@ -1,0 +1,167 @@
+#include "FileSystem.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace orbel {
+
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".orbel-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr size_t kTemporaryDigits = 16;
+
+// The name stays this short whatever the target's name, so it always fits.
+std::string TemporaryName() {
+    static std::mt19937_64 random{std::random_device{}()};
+    char digits[kTemporaryDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random()));
+    return std::string(kTemporaryPrefix) + digits + std::string(kTemporarySuffix);
+}
+
+bool IsTemporaryName(std::string_view name) {
+    if (name.size() != kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size()) return false;
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return false;
+    const std::string_view digits = name.substr(kTemporaryPrefix.size(), kTemporaryDigits);
+    return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+fs::path OpenableFolder(const fs::path& folder) {
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+// Gives the new file the owner, group and permissions of the model. An
+// owner the process may not set is left as it is; the group is then tried
+// alone, as a member of that group may set it.
+void TakeOwnerAndMode(int fd, const struct stat& model) {
+    if (::fchown(fd, model.st_uid, model.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), model.st_gid);
+    (void)::fchmod(fd, model.st_mode & 0777);
+}
+
+bool WriteEverything(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(put));
+    }
+    return ::fsync(fd) == 0;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+void RemoveStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(OpenableFolder(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (!IsTemporaryName(path.filename().native())) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {
+        }, named{};
+        // Unlocked, it was left by a process that is gone; the name must
+        // still be that file, not one a running process made meanwhile.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::lstat(path.c_str(), &named) == 0 && SameFile(opened, named))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+void IgnoreFileSizeSignal() {
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool MayWrite(const fs::path& path) {
+    // A file without any write bit is read-only even to the superuser, whom
+    // access() lets through, as the Windows attribute would make it.
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && (status.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+bool NameFits(const fs::path& path) {
+    const long limit = ::pathconf(OpenableFolder(path.parent_path()).c_str(), _PC_NAME_MAX);
+    return limit < 0 || path.filename().native().size() <= static_cast<size_t>(limit);
+}
+
+TTemporaryFile::TTemporaryFile(const fs::path& folder, const fs::path& model) {
+    struct stat modelStatus {};
+    const bool hasModel = !model.empty() && ::stat(model.c_str(), &modelStatus) == 0;
+    // Never more open than the final file, not even before it is written.
+    const mode_t mode = hasModel ? modelStatus.st_mode & 0777 : 0666;
+    for (int attempt = 0; attempt < 8 && handle_ < 0; ++attempt) {
+        path_ = folder / TemporaryName();
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        (void)::flock(fd, LOCK_EX);
+        if (hasModel) TakeOwnerAndMode(fd, modelStatus);
+        handle_ = fd;
+    }
+}
+
+TTemporaryFile::~TTemporaryFile() {
+    if (handle_ >= 0) {
+        ::close(static_cast<int>(handle_));
+        ::unlink(path_.c_str());
+    }
+}
+
+bool TTemporaryFile::Write(std::string_view bytes) {
+    return handle_ >= 0 && WriteEverything(static_cast<int>(handle_), bytes);
+}
+
+TReplaceResult TTemporaryFile::Replace(const fs::path& target) {
+    if (handle_ < 0) return TReplaceResult::Failed;
+    if (::rename(path_.c_str(), target.c_str()) != 0)
+        return errno == ENAMETOOLONG ? TReplaceResult::NameTooLong : TReplaceResult::Failed;
+    // Renamed, the file is the target now: closing it releases the lock.
+    ::close(static_cast<int>(handle_));
+    handle_ = -1;
+    return TReplaceResult::Replaced;
+}
+
+TFolderLocks::~TFolderLocks() {
+    for (const std::intptr_t fd : handles_) ::close(static_cast<int>(fd));
+}
+
+bool TFolderLocks::Lock(const fs::path& folder) {
+    const int fd = ::open(OpenableFolder(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0) {
+        for (const std::intptr_t held : handles_) {
+            struct stat heldStatus {};
+            if (::fstat(static_cast<int>(held), &heldStatus) == 0 && SameFile(opened, heldStatus)) {
+                ::close(fd);
+                return true;
+            }
+        }
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !busy;
+    }
+    handles_.push_back(fd);
+    RemoveStaleTemporaries(folder);
+    return true;
+}
+
+}  // namespace orbel
