@@ -118,7 +118,9 @@ void LockFolder(TFolderLocks& locks, const fs::path& folder) {
 
 // The outputs are files the run names itself: never written through a link.
 void SaveOutput(const fs::path& path, const TLineList& lines) {
-    WriteFileAtomically(path, JoinLines(lines), {.followLink = false});
+    TWriteRules rules;
+    rules.followLink = false;
+    WriteFileAtomically(path, JoinLines(lines), rules);
 }
 
 void TakeBasicFields(const TLineList& lines, TRunState& run) {

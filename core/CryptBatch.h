@@ -47,10 +47,15 @@ std::string CryptKeyBytes(std::u16string_view key);
 // kCryptStatusPrefix + path before each file and, at the end,
 // kCryptFinishedText as status and message.
 //
-// Before a file changes it is checked: it must hold no NUL byte and no byte
-// below 32, a file to decipher must start with the header line, and its
-// backup name must not be a listed file. A backup already written in this
-// batch is not replaced, so it keeps the state from before the batch.
+// Before any file changes, the list is checked: two different listed files
+// must not share a backup name, and no other process may hold a folder the
+// batch writes into (each is locked until the batch ends). Before a file
+// changes it is checked: it must hold no NUL byte and no byte below 32, a
+// file to decipher must start with the header line, its backup name must not
+// be a listed file nor a link, and this user must be allowed to write it
+// (else EFCreateError). The backup takes the file's permissions. A backup
+// already written in this batch is not replaced, so it keeps the state from
+// before the batch.
 //
 // The first refused or failing entry ends the batch with ECryptRefused or a
 // file error (EFOpenError, EFCreateError, EWriteError); earlier entries stay

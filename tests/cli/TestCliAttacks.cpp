@@ -39,6 +39,18 @@ TSnapshot Snapshot(const fs::path& folder) {
     return entries;
 }
 
+TProcessOptions SizeLimit(unsigned long bytes) {
+    TProcessOptions options;
+    options.fileSizeLimit = bytes;
+    return options;
+}
+
+TProcessOptions AsNobody(bool nobody) {
+    TProcessOptions options;
+    options.asNobody = nobody;
+    return options;
+}
+
 bool IsTemporary(const fs::path& path) {
     const std::string name = path.filename().string();
     return name.starts_with(".orbel-") && name.ends_with(".tmp");
@@ -204,7 +216,7 @@ TEST_F(CliAttacks, FileSizeLimitIsAnOrdinaryWriteError) {
     const unsigned long limit = big.size() / 2;
     WriteBytes(temp / "big.txt", big);
     TSnapshot before = Snapshot(temp.Path());
-    TProcessResult r = Encrypt({temp / "big.txt"}, {.fileSizeLimit = limit});
+    TProcessResult r = Encrypt({temp / "big.txt"}, SizeLimit(limit));
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.err, "ストリームへの書き込みエラー: " + (temp / "big.bak").string() + ".\n");
@@ -213,7 +225,7 @@ TEST_F(CliAttacks, FileSizeLimitIsAnOrdinaryWriteError) {
     WritePersonality();
     WriteBytes(temp / "in" / "data" / "a1.txt", big);
     before = Snapshot(temp.Path());
-    r = Convert({.fileSizeLimit = limit});
+    r = Convert(SizeLimit(limit));
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_NE(r.err.find("ストリームへの書き込みエラー: " + (temp / "prog" / "data" / "a1.obd").string()),
@@ -320,7 +332,7 @@ TEST_F(CliAttacks, PermissionsOfAnotherUser) {
     fs::permissions(privFile, static_cast<fs::perms>(0600));
 
     TSnapshot before = Snapshot(temp.Path());
-    TProcessResult r = Encrypt({rootsFile}, {.asNobody = true});
+    TProcessResult r = Encrypt({rootsFile}, AsNobody(true));
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.err, "ファイル " + rootsFile.string() + " を作成できません.\n");
     EXPECT_EQ(Snapshot(temp.Path()), before);
@@ -333,7 +345,7 @@ TEST_F(CliAttacks, PermissionsOfAnotherUser) {
     for (const auto& run : runs) {
         SCOPED_TRACE(run.mode);
         fs::permissions(privFile, static_cast<fs::perms>(run.mode));
-        r = Encrypt({privFile}, {.asNobody = run.asNobody});
+        r = Encrypt({privFile}, AsNobody(run.asNobody));
         EXPECT_EQ(r.exitStatus, 0) << r.err;
         for (const fs::path& file : {privFile, temp / "shared" / "priv.bak"}) {
             struct stat status {};
@@ -375,8 +387,9 @@ TEST_F(CliAttacks, BasicFileNamedWithoutAFolderFindsItsDataFiles) {
     WriteBytes(temp / "in" / "sample.txt", basic);
     for (const std::string& name : {std::string("sample.txt"), std::string("./sample.txt")}) {
         SCOPED_TRACE(name);
-        const TProcessResult r =
-            Orbel({"convert", "--yes", "--program-folder", "../prog", name}, {.workingFolder = temp / "in"});
+        TProcessOptions fromItsFolder;
+        fromItsFolder.workingFolder = temp / "in";
+        const TProcessResult r = Orbel({"convert", "--yes", "--program-folder", "../prog", name}, fromItsFolder);
         EXPECT_EQ(r.exitStatus, 0) << r.err;
         EXPECT_TRUE(r.out.find("Open: ") != std::string::npos && r.out.find("talk.txt ...") != std::string::npos)
             << r.out;
