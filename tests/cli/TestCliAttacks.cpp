@@ -47,7 +47,7 @@ TProcessOptions SizeLimit(unsigned long bytes) {
 
 TProcessOptions AsNobody(bool nobody) {
     TProcessOptions options;
-    options.asNobody = nobody;
+    options.unprivileged = nobody;
     return options;
 }
 
