@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ranges>
 #include <unordered_map>
 #include <vector>
 
@@ -163,9 +162,14 @@ char16_t FoldedUnitAt(std::string_view text, size_t i, size_t& length) {
     return FoldTable(unit);
 }
 
-constexpr size_t kLongestPattern = std::ranges::max(
-    std::ranges::max(kNotices | std::views::transform([](const TNotice& n) { return n.foldedPattern.size(); })),
-    std::ranges::max(kTagReplacements | std::views::transform([](const TReplacement& r) { return r.pattern.size(); })));
+constexpr size_t LongestPattern() {
+    size_t longest = 0;
+    for (const TNotice& notice : kNotices) longest = std::max(longest, notice.foldedPattern.size());
+    for (const TReplacement& tag : kTagReplacements) longest = std::max(longest, tag.pattern.size());
+    return longest;
+}
+
+constexpr size_t kLongestPattern = LongestPattern();
 
 // The folded characters from a brace on, as many as the longest pattern
 // needs, decoded once for all the patterns compared there.
