@@ -18,12 +18,6 @@ namespace orbel {
 
 namespace {
 
-// Bytes below 32 lie outside the cipher's circle: enciphered they can turn
-// into a line break, and deciphering never gives them back.
-bool HasControlByte(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
-}
-
 // One spelling per file, so that "a.txt" and "./a.txt" count as the same.
 fs::path SameFileKey(const fs::path& path) {
     std::error_code ec;
@@ -131,6 +125,8 @@ TBatchOutcome RunCryptBatch(const std::vector<fs::path>& files, CryptMode mode, 
         host.ShowStatus(std::string(kCryptNoEntriesText));
         return TBatchOutcome::NoEntries;
     }
+    // Bytes below 32 lie outside the cipher's circle: enciphered they can turn
+    // into a line break, and deciphering never gives them back.
     if (HasControlByte(keyBytes)) throw ECryptRefused("鍵に制御文字があるため使えません");
     TBatchRun run(files, mode, keyBytes, host);
     for (const fs::path& path : files) run.Process(path);

@@ -8,15 +8,6 @@ namespace orbel {
 namespace {
 
 constexpr std::size_t kNone = std::u16string_view::npos;
-constexpr std::size_t kGiB = std::size_t{1} << 30;
-
-// The limit as the message states it: in GiB when it is a whole number of
-// them, otherwise in bytes.
-std::string PassesLimitText(std::size_t bytes) {
-    if (bytes != 0 && bytes % kGiB == 0) return std::to_string(bytes / kGiB) + " GiB を超えます";
-    return std::to_string(bytes) + " バイトを超えます";
-}
-
 // Characters U+0000..U+0020 count as blank: they are dropped from the end of
 // an opened group's content.
 bool IsBlank(char16_t c) {

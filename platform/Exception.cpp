@@ -42,6 +42,15 @@ EFCreateError::EFCreateError(const std::filesystem::path& path, std::string_view
 EWriteError::EWriteError(const std::filesystem::path& path)
     : Exception("ストリームへの書き込みエラー: " + DisplayPath(path)) {}
 
+ETooLarge::ETooLarge(const std::string& what, std::uintmax_t limit)
+    : Exception(what + "が大きすぎます (" + PassesLimitText(limit) + ")") {}
+
+std::string PassesLimitText(std::uintmax_t bytes) {
+    constexpr std::uintmax_t kGiB = std::uintmax_t{1} << 30;
+    if (bytes != 0 && bytes % kGiB == 0) return std::to_string(bytes / kGiB) + " GiB を超えます";
+    return std::to_string(bytes) + " バイトを超えます";
+}
+
 EEncodingError::EEncodingError(char32_t character)
     : Exception("文字 " + CodePointName(character) + " は Shift_JIS で表せません") {}
 

@@ -1,6 +1,7 @@
 #pragma once
 // The general exception class of the program and the file and text errors
 // that the platform services raise. Messages are UTF-8 text.
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -38,6 +39,18 @@ class EWriteError : public Exception {
 public:
     explicit EWriteError(const std::filesystem::path& path);
 };
+
+// An input past the size the program takes into memory, raised before more
+// of it is read. `what` names the input as the subject of the sentence, as in
+// "ファイル a.txt " or "標準入力の 1 行目".
+class ETooLarge : public Exception {
+public:
+    ETooLarge(const std::string& what, std::uintmax_t limit);
+};
+
+// The limit as a message states it: in GiB when it is a whole number of
+// them, otherwise in bytes ("1 GiB を超えます").
+std::string PassesLimitText(std::uintmax_t bytes);
 
 // Text that holds a character code page 932 cannot represent.
 class EEncodingError : public Exception {

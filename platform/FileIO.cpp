@@ -31,6 +31,36 @@ fs::path WriteTarget(const fs::path& requested, const TWriteRules& rules) {
     return fs::weakly_canonical(fs::absolute(requested, ec), ec);
 }
 
+[[noreturn]] void ThrowTooLarge(const fs::path& path, std::uintmax_t limit) {
+    throw ETooLarge("ファイル " + DisplayPath(path) + " ", limit);
+}
+
+// Reads block by block into the string, at most one block past the limit.
+// The string is sized once for a file of known size, so its bytes are not
+// copied again as it grows; a file that grows meanwhile is still bounded.
+std::string ReadBounded(const fs::path& path, std::uintmax_t limit, bool stopAtNul) {
+    constexpr size_t kBlock = 1 << 16;
+    if (!FileExists(path)) throw EFOpenError(path);
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > limit) ThrowTooLarge(path, limit);
+    FilePtr f(std::fopen(path.c_str(), "rb"));
+    if (!f) throw EFOpenError(path);
+    std::string bytes;
+    if (!ec) bytes.reserve(size + kBlock);
+    for (;;) {
+        const size_t start = bytes.size();
+        bytes.resize(start + kBlock);
+        const size_t got = std::fread(bytes.data() + start, 1, kBlock, f.get());
+        bytes.resize(start + got);
+        if (bytes.size() > limit) ThrowTooLarge(path, limit);
+        if (got < kBlock) break;
+        if (stopAtNul && std::string_view(bytes).substr(start).find('\0') != std::string_view::npos) break;
+    }
+    if (std::ferror(f.get())) throw EFOpenError(path);
+    return bytes;
+}
+
 }  // namespace
 
 bool FileExists(const fs::path& path) {
@@ -38,20 +68,12 @@ bool FileExists(const fs::path& path) {
     return fs::is_regular_file(path, ec);
 }
 
-std::string ReadFileBytes(const fs::path& path) {
-    if (!FileExists(path)) throw EFOpenError(path);
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    if (!f) throw EFOpenError(path);
-    std::string bytes;
-    // Sized once for the file as it stands, so the bytes are not copied again
-    // as the string grows; a file that changes meanwhile is still read whole.
-    std::error_code ec;
-    if (const auto size = fs::file_size(path, ec); !ec) bytes.reserve(size);
-    char buffer[1 << 16];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, got);
-    if (std::ferror(f.get())) throw EFOpenError(path);
-    return bytes;
+std::string ReadFileBytes(const fs::path& path, std::uintmax_t limit) {
+    return ReadBounded(path, limit, false);
+}
+
+std::string ReadFileUpToNul(const fs::path& path, std::uintmax_t limit) {
+    return ReadBounded(path, limit, true);
 }
 
 bool IsLink(const fs::path& path) {

@@ -2,6 +2,7 @@
 // Whole-file reads and writes. A write never leaves a half-written file: the
 // bytes go to a temporary file in the same folder (see TTemporaryFile), which
 // then replaces the target by rename.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,8 +12,19 @@ namespace orbel {
 // True when a regular file (not a folder) exists at the path.
 bool FileExists(const std::filesystem::path& path);
 
-// Throws EFOpenError when the file is missing, is a folder or cannot be read.
-std::string ReadFileBytes(const std::filesystem::path& path);
+// The most bytes of input any command takes into memory at once: one file
+// read whole, or one line read alone.
+inline constexpr std::uintmax_t kInputLimit = std::uintmax_t{1} << 30;
+
+// Throws EFOpenError when the file is missing, is a folder or cannot be read,
+// and ETooLarge when it holds more than `limit` bytes: a file of known size
+// is refused before it is read, one whose size cannot be known beforehand
+// (the kernel's files under /proc) once the limit is passed.
+std::string ReadFileBytes(const std::filesystem::path& path, std::uintmax_t limit = kInputLimit);
+
+// As ReadFileBytes, but reading stops within a few kilobytes after the first
+// NUL byte, which ends a text: the bytes returned end with that block.
+std::string ReadFileUpToNul(const std::filesystem::path& path, std::uintmax_t limit = kInputLimit);
 
 // How a write treats the name it is given.
 struct TWriteRules {

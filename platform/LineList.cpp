@@ -1,5 +1,7 @@
 #include "LineList.h"
 
+#include <algorithm>
+
 #include "FileIO.h"
 
 namespace orbel {
@@ -8,6 +10,10 @@ TLineText SplitLines(std::string_view text) {
     TLineText result;
     result.cutAtNul = ForEachLine(text, [&](std::string_view line) { result.lines.emplace_back(line); });
     return result;
+}
+
+bool HasControlByte(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
 std::string JoinLines(const TLineList& lines) {
@@ -23,7 +29,7 @@ std::string JoinLines(const TLineList& lines) {
 }
 
 TLineText LoadLines(const std::filesystem::path& path) {
-    return SplitLines(ReadFileBytes(path));
+    return SplitLines(ReadFileUpToNul(path));
 }
 
 void SaveLines(const std::filesystem::path& path, const TLineList& lines) {

@@ -42,10 +42,15 @@ bool ForEachLine(std::string_view text, Take&& take) {
     return nul != std::string_view::npos;
 }
 
+// Bytes below 32 (NUL, tab, line breaks, escapes): no part of a line of
+// text the programs' files hold.
+bool HasControlByte(std::string_view text);
+
 // Every line followed by CR LF.
 std::string JoinLines(const TLineList& lines);
 
-// Throws EFOpenError (see ReadFileBytes).
+// Reads no further than a NUL. Throws EFOpenError or ETooLarge (see
+// ReadFileBytes).
 TLineText LoadLines(const std::filesystem::path& path);
 
 // Atomic; throws EFCreateError or EWriteError (see WriteFileAtomically).

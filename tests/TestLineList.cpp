@@ -95,3 +95,38 @@ TEST(LineList, ReplacingKeepsPermissionsAndFollowsLinks) {
     EXPECT_EQ(fs::status(target).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
 }
+
+TEST(LineList, ReadsAreBoundedAndStopAtTheFirstNul) {
+    TempFolder folder;
+    WriteBytes(folder / "16.txt", std::string(16, 'x'));
+    EXPECT_EQ(ReadFileBytes(folder / "16.txt", 16), std::string(16, 'x'));
+    struct Case {
+        fs::path path;
+        std::uintmax_t limit;
+    };
+    const Case tooLarge[] = {
+        {folder / "16.txt", 15},  // size known: refused before reading
+        {"/proc/self/maps", 16},  // no size: refused once read past the limit
+        {"/proc/self/pagemap", 1 << 20},
+    };
+    for (const auto& c : tooLarge) {
+        try {
+            ReadFileBytes(c.path, c.limit);
+            ADD_FAILURE() << c.path << " was read whole";
+        } catch (const ETooLarge& e) {
+            EXPECT_EQ(e.Message(), "ファイル " + c.path.string() + " が大きすぎます (" + std::to_string(c.limit) +
+                                       " バイトを超えます)");
+        }
+    }
+    EXPECT_FALSE(ReadFileBytes("/proc/self/maps", 1 << 20).empty());
+
+    // A NUL early in a long file: the line list reads one block, not the file.
+    std::string bytes(1 << 20, 'a');
+    bytes[10] = '\0';
+    WriteBytes(folder / "nul.txt", bytes);
+    EXPECT_EQ(ReadFileBytes(folder / "nul.txt"), bytes);
+    EXPECT_LT(ReadFileUpToNul(folder / "nul.txt").size(), bytes.size());
+    EXPECT_EQ(ReadFileUpToNul(folder / "nul.txt").substr(0, 11), bytes.substr(0, 11));
+    const TLineText text = LoadLines("/proc/self/pagemap");
+    EXPECT_TRUE(text.cutAtNul);
+}

@@ -27,6 +27,7 @@
 #include "Controls.h"
 #include "CryptBatch.h"
 #include "FileIO.h"
+#include "FileList.h"
 #include "LineList.h"
 #include "Prompts.h"
 #include "QtText.h"
@@ -212,7 +213,7 @@ void TFormMain::ButtonEncryptReadListClick() {
     const auto file = OpenDialog->Execute();
     if (!file) return;
     // Read before the list changes, so a file that cannot be read leaves it.
-    const TLineList lines = LoadLines(*file).lines;
+    const TLineList lines = LoadFileList(*file);
     ListEncrypt->clear();
     for (const std::string& line : lines) AppendEntry(*ListEncrypt, fs::path(line));
 }

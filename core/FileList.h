@@ -1,0 +1,24 @@
+#pragma once
+// The Encrypt page's file list as it is saved: a line list of paths, one an
+// entry, read by the window and by the command line alike.
+#include <filesystem>
+
+#include "LineList.h"
+#include "OrbelErrors.h"
+
+namespace orbel {
+
+// A list file whose entries cannot be trusted as the names it lists.
+class EFileListRefused : public EOrbelError {
+public:
+    using EOrbelError::EOrbelError;
+};
+
+// The entries of the list file in order (an empty line is an empty entry).
+// A NUL byte would end the list there and drop the entries after it
+// unnoticed, and a control byte is no part of a name someone meant: either
+// refuses the whole list with EFileListRefused, naming the line, before any
+// entry is used. Throws the file errors of LoadLines.
+TLineList LoadFileList(const std::filesystem::path& path);
+
+}  // namespace orbel
