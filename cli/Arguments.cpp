@@ -2,6 +2,15 @@
 
 namespace orbel::cli {
 
+namespace {
+
+// Which of two values was meant cannot be known, so neither is taken.
+EUsage GivenTwice(const std::string& option) {
+    return EUsage("オプション " + option + " が二度指定されています");
+}
+
+}  // namespace
+
 TArguments::TArguments(const std::vector<std::string>& args, const std::set<std::string>& flags,
                        const std::set<std::string>& options) {
     bool onlyPositional = false;
@@ -12,10 +21,10 @@ TArguments::TArguments(const std::vector<std::string>& args, const std::set<std:
         } else if (arg == "--") {
             onlyPositional = true;
         } else if (flags.count(arg)) {
-            flags_.insert(arg);
+            if (!flags_.insert(arg).second) throw GivenTwice(arg);
         } else if (options.count(arg)) {
             if (i + 1 == args.size()) throw EUsage("オプション " + arg + " には値が必要です");
-            values_[arg] = args[++i];
+            if (!values_.emplace(arg, args[++i]).second) throw GivenTwice(arg);
         } else {
             throw EUsage("不明なオプション " + arg + " です");
         }

@@ -18,7 +18,8 @@ public:
 
 class TArguments {
 public:
-    // Throws EUsage for an unknown option or an option without its value.
+    // Throws EUsage for an unknown option, an option without its value, and
+    // an option or flag given twice.
     TArguments(const std::vector<std::string>& args, const std::set<std::string>& flags,
                const std::set<std::string>& options);
 

@@ -1,13 +1,68 @@
 #include "Console.h"
 
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <iostream>
 
 #include "ErrorReport.h"
+#include "InputText.h"
 
 namespace orbel::cli {
+
+namespace {
+
+bool IsClosed(int fd) {
+    return ::fcntl(fd, F_GETFD) == -1 && errno == EBADF;
+}
+
+// Open in the other direction than the stream is used, so that every read or
+// write on it fails with EBADF as on a closed descriptor.
+void HoldClosedStream(int fd) {
+    if (IsClosed(fd)) ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+}
+
+// Writes everything; the error number of a failure, or 0.
+int WriteToStdout(const char* bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return written < 0 ? errno : EIO;
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+    return 0;
+}
+
+int CloseStdout() {
+    return ::close(STDOUT_FILENO) == 0 ? 0 : errno;
+}
+
+// Echo off while the object lives, when standard input is a terminal.
+class TEchoOff {
+public:
+    TEchoOff() : terminal_(::tcgetattr(STDIN_FILENO, &saved_) == 0) {
+        if (!terminal_) return;
+        termios quiet = saved_;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    ~TEchoOff() {
+        if (terminal_) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+    }
+    TEchoOff(const TEchoOff&) = delete;
+    TEchoOff& operator=(const TEchoOff&) = delete;
+
+private:
+    termios saved_{};
+    bool terminal_;
+};
+
+}  // namespace
 
 void PrintText(std::ostream& out, const std::string& text) {
     std::string line;
@@ -28,6 +83,61 @@ void ReportError(const std::string& message) {
     PrintText(std::cerr, GeneralErrorText(message));
 }
 
+void GuardStandardStreams() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) HoldClosedStream(fd);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+TCheckedOutput::TCheckedOutput() : previous_(std::cout.rdbuf(this)) {
+    setp(buffer_, buffer_ + sizeof buffer_);
+}
+
+TCheckedOutput::~TCheckedOutput() {
+    std::cout.rdbuf(previous_);
+}
+
+std::optional<std::string> TCheckedOutput::Finish() {
+    std::cout.flush();
+    Drain();
+    if (error_ == 0) error_ = CloseStdout();
+    if (error_ == 0) return std::nullopt;
+    return std::string("標準出力に書き込めません (") + std::strerror(error_) + ")";
+}
+
+int TCheckedOutput::overflow(int c) {
+    if (!Drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) sputc(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+}
+
+int TCheckedOutput::sync() {
+    return Drain() ? 0 : -1;
+}
+
+// A text larger than the buffer goes out directly, without a copy.
+std::streamsize TCheckedOutput::xsputn(const char* bytes, std::streamsize count) {
+    if (count < epptr() - pptr()) {
+        std::memcpy(pptr(), bytes, static_cast<size_t>(count));
+        pbump(static_cast<int>(count));
+        return count;
+    }
+    if (!Drain() || !Send(bytes, static_cast<size_t>(count))) return 0;
+    return count;
+}
+
+bool TCheckedOutput::Drain() {
+    const bool sent = Send(pbase(), static_cast<size_t>(pptr() - pbase()));
+    setp(buffer_, buffer_ + sizeof buffer_);
+    return sent;
+}
+
+// After the first failure nothing more is sent: the output is already
+// incomplete, and the first error is the one to report.
+bool TCheckedOutput::Send(const char* bytes, size_t count) {
+    if (error_ == 0 && count > 0) error_ = WriteToStdout(bytes, count);
+    return error_ == 0;
+}
+
 bool StdinIsTerminal() {
     return ::isatty(STDIN_FILENO) == 1;
 }
@@ -39,18 +149,15 @@ bool AskYesNo(const std::string& prompt) {
     return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
 }
 
-std::optional<std::string> ReadSecretLine(const std::string& prompt) {
+std::optional<std::string> ReadSecretLine(const std::string& prompt, size_t limit) {
     std::cerr << prompt << std::flush;
-    termios saved{};
-    const bool terminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (terminal) {
-        termios quiet = saved;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    }
     std::string line;
-    const bool got = static_cast<bool>(std::getline(std::cin, line));
-    if (terminal) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    bool got = false;
+    {
+        const TEchoOff echoOff;
+        TInputLines input(nullptr, limit, false);
+        got = input.Next(line);
+    }
     std::cerr << '\n';
     if (!got) return std::nullopt;
     return line;

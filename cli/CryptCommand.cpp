@@ -1,13 +1,14 @@
 #include "CryptCommand.h"
 
 #include <iostream>
+#include <optional>
 
 #include "Arguments.h"
 #include "Console.h"
 #include "CryptBatch.h"
 #include "ExitStatus.h"
+#include "FileList.h"
 #include "InputText.h"
-#include "LineList.h"
 #include "Unicode.h"
 
 namespace fs = std::filesystem;
@@ -24,25 +25,33 @@ public:
     void ShowMessage(const std::string&) override {}
 };
 
+// The longest key line taken; a longer one is not a key someone typed.
+constexpr std::uintmax_t kKeyLimit = 4096;
+
 // The key never comes from an argument, where other users could read it in
 // the process list: it is the first line of a key file, or typed unechoed.
+// Only that line is read. An input without any line (an empty file, closed
+// or ended input) gives no key at all, which is not the empty key of an
+// empty line.
 std::string ReadKey(const std::string* keyFile) {
-    std::string key;
+    std::optional<std::string> key;
     if (keyFile) {
-        const TLineList lines = SplitLines(ReadInput(keyFile)).lines;
-        if (!lines.empty()) key = lines[0];
+        TInputLines input(keyFile, kKeyLimit, false);
+        std::string line;
+        if (input.Next(line)) key = std::move(line);
     } else if (StdinIsTerminal()) {
-        key = ReadSecretLine("鍵: ").value_or("");
+        key = ReadSecretLine("鍵: ", kKeyLimit);
     } else {
         throw EUsage("鍵は --key-file で指定するか端末から入力してください");
     }
-    return CryptKeyBytes(Utf8ToUtf16(key));
+    if (!key) throw EUsage("鍵が指定されていません");
+    return CryptKeyBytes(Utf8ToUtf16(*key));
 }
 
 std::vector<fs::path> ListedFiles(const TArguments& parsed) {
     std::vector<fs::path> files;
     if (const std::string* list = parsed.Value("--list"))
-        for (const auto& line : LoadLines(*list).lines) files.emplace_back(line);
+        for (const auto& line : LoadFileList(*list)) files.emplace_back(line);
     for (const auto& file : parsed.Positional()) files.emplace_back(file);
     return files;
 }

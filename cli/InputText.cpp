@@ -1,16 +1,74 @@
 #include "InputText.h"
 
-#include <iostream>
-#include <iterator>
-
+#include "Exception.h"
 #include "FileIO.h"
 
 namespace orbel::cli {
 
-std::string ReadInput(const std::string* name) {
-    if (name && *name != "-") return ReadFileBytes(*name);
-    std::cin >> std::noskipws;
-    return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+namespace {
+
+bool IsStandardInput(const std::string* name) {
+    return !name || *name == "-";
+}
+
+std::FILE* OpenInput(const std::string* name) {
+    if (IsStandardInput(name)) return stdin;
+    if (!FileExists(*name)) throw EFOpenError(*name);
+    std::FILE* file = std::fopen(name->c_str(), "rb");
+    if (!file) throw EFOpenError(*name);
+    return file;
+}
+
+}  // namespace
+
+TInputLines::TInputLines(const std::string* name, std::uintmax_t lineLimit, bool nulEndsText)
+    : name_(IsStandardInput(name) ? nullptr : name),
+      file_(OpenInput(name)),
+      lineLimit_(lineLimit),
+      nulEndsText_(nulEndsText) {}
+
+TInputLines::~TInputLines() {
+    if (file_ != stdin) std::fclose(file_);
+}
+
+// One byte at a time: the stream hands out what a pipe has without waiting
+// for a full buffer, so reading ends at the line break that was asked for.
+bool TInputLines::Next(std::string& line) {
+    line.clear();
+    while (!ended_) {
+        const int c = std::getc(file_);
+        if (c == EOF) {
+            ended_ = true;
+            failed_ = std::ferror(file_) != 0;
+            return !line.empty() && !failed_;
+        }
+        const bool lineFeedOfCrLf = skipLineFeed_ && c == '\n';
+        skipLineFeed_ = false;
+        if (lineFeedOfCrLf) continue;
+        if (c == '\r' || c == '\n') {
+            skipLineFeed_ = c == '\r';
+            ++lineNumber_;
+            return true;
+        }
+        if (c == '\0' && nulEndsText_) {
+            ended_ = true;
+            return !line.empty();
+        }
+        if (line.size() >= lineLimit_)
+            throw ETooLarge(Source() + " の " + std::to_string(lineNumber_ + 1) + " 行目", lineLimit_);
+        line.push_back(static_cast<char>(c));
+    }
+    return false;
+}
+
+void TInputLines::ThrowIfFailed() const {
+    if (!failed_) return;
+    if (name_) throw EFOpenError(*name_);
+    throw Exception("標準入力を読めません");
+}
+
+std::string TInputLines::Source() const {
+    return name_ ? "ファイル " + DisplayPath(*name_) : "標準入力";
 }
 
 }  // namespace orbel::cli

@@ -1,11 +1,46 @@
 #pragma once
-// Reading the whole of a file named on the command line, or of standard input.
+// Reading the input of a command line by line, from a file named on the
+// command line or from standard input, without reading further than asked:
+// a command that needs only the first line stops there, also on a pipe that
+// never ends.
+#include <cstdint>
+#include <cstdio>
 #include <string>
+
+#include "FileIO.h"
 
 namespace orbel::cli {
 
-// The bytes of the file, or of standard input for "-" or no name.
-// Throws EFOpenError for a file that cannot be read.
-std::string ReadInput(const std::string* name);
+class TInputLines {
+public:
+    // The file, or standard input for "-" or no name. Lines split as line
+    // lists split them; a NUL byte ends the text when `nulEndsText`, and is
+    // part of the line otherwise. Throws EFOpenError for a file that cannot
+    // be read.
+    TInputLines(const std::string* name, std::uintmax_t lineLimit, bool nulEndsText);
+    ~TInputLines();
+    TInputLines(const TInputLines&) = delete;
+    TInputLines& operator=(const TInputLines&) = delete;
+
+    // The next line; false at the end of the text or when reading failed.
+    // Throws ETooLarge for a line longer than the limit.
+    bool Next(std::string& line);
+
+    // Throws when reading stopped on an error rather than at the end.
+    void ThrowIfFailed() const;
+    bool Failed() const { return failed_; }
+
+private:
+    std::string Source() const;
+
+    const std::string* name_;
+    std::FILE* file_;
+    std::uintmax_t lineLimit_;
+    bool nulEndsText_;
+    bool ended_ = false;
+    bool failed_ = false;
+    bool skipLineFeed_ = false;
+    std::uintmax_t lineNumber_ = 0;  // lines already handed out  // the last line ended in CR: an LF next belongs to it
+};
 
 }  // namespace orbel::cli

@@ -1,6 +1,8 @@
 #include "LayoutCommand.h"
 
+#include <algorithm>
 #include <iostream>
+#include <optional>
 
 #include "Arguments.h"
 #include "CodePage932.h"
@@ -8,7 +10,6 @@
 #include "ExitStatus.h"
 #include "InputText.h"
 #include "LayoutScript.h"
-#include "LineList.h"
 #include "ScriptLines.h"
 #include "Unicode.h"
 
@@ -22,38 +23,51 @@ struct TScriptText {
     bool cp932;
 
     std::u16string Decode(const std::string& bytes) const { return cp932 ? Cp932ToUnicode(bytes) : Utf8ToUtf16(bytes); }
-    std::string Encode(const std::u16string& text) const { return cp932 ? UnicodeToCp932(text) : Utf16ToUtf8(text); }
-    // The text with its line breaks in the output convention and one final break.
-    // Built whole and written at once: a deep layout has millions of short lines.
-    void Print(const std::u16string& text) const {
-        const std::string_view newline = cp932 ? "\r\n" : "\n";
-        const std::string encoded = Encode(text);
-        std::string out;
-        out.reserve(encoded.size() + newline.size());  // a layout's breaks are CR LF: no longer than this
-        ForEachLine(encoded, [&](std::string_view line) { out.append(line).append(newline); });
-        if (out.empty()) out = newline;
-        std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
-        std::cout.flush();
+    std::string Encode(std::u16string_view text) const { return cp932 ? UnicodeToCp932(text) : Utf16ToUtf8(text); }
+    std::string_view Newline() const { return cp932 ? "\r\n" : "\n"; }
+    void Write(std::string_view bytes) const {
+        std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // The text with its line breaks in the output convention and one final
+    // break. Encoded a line at a time into the output's buffer: a deep layout
+    // has millions of short lines, and no second copy of it is made.
+    void Print(std::u16string_view text) const {
+        do {
+            const size_t end = std::min(text.find(u"\r\n"), text.size());
+            Write(Encode(text.substr(0, end)));
+            Write(Newline());
+            text.remove_prefix(std::min(end + 2, text.size()));
+        } while (!text.empty() && std::cout);
     }
 };
 
 struct TScriptInput {
     TScriptText text;
-    TLineList lines;
+    std::optional<std::string> file;  // standard input without one
+
+    const std::string* File() const { return file ? &*file : nullptr; }
 };
 
-TScriptInput ReadScript(const std::vector<std::string>& args) {
+TScriptInput ParseScriptArguments(const std::vector<std::string>& args) {
     const TArguments parsed(args, {"--cp932"}, {});
     if (parsed.Positional().size() > 1) throw EUsage("ファイルは一つだけ指定してください");
-    const std::string* file = parsed.Positional().empty() ? nullptr : &parsed.Positional()[0];
-    return {TScriptText{parsed.Has("--cp932")}, SplitLines(ReadInput(file)).lines};
+    TScriptInput input{TScriptText{parsed.Has("--cp932")}, std::nullopt};
+    if (!parsed.Positional().empty()) input.file = parsed.Positional()[0];
+    return input;
 }
 
 }  // namespace
 
 int LayoutCommand(const std::vector<std::string>& args) {
-    const TScriptInput input = ReadScript(args);
-    const std::u16string first = input.lines.empty() ? std::u16string() : input.text.Decode(input.lines[0]);
+    const TScriptInput input = ParseScriptArguments(args);
+    std::u16string first;
+    {
+        TInputLines lines(input.File(), kInputLimit, true);
+        std::string line;
+        if (lines.Next(line)) first = input.text.Decode(line);
+        lines.ThrowIfFailed();
+    }
     try {
         input.text.Print(LayoutScript(first));
     } catch (const EInvalidOrbelScript&) {
@@ -63,12 +77,15 @@ int LayoutCommand(const std::vector<std::string>& args) {
     return kExitDone;
 }
 
+// Line by line as the lines arrive: the joined text is printed as it grows,
+// and reading stops once the output has failed.
 int JoinCommand(const std::vector<std::string>& args) {
-    const TScriptInput input = ReadScript(args);
-    std::vector<std::u16string> lines;
-    lines.reserve(input.lines.size());
-    for (const auto& line : input.lines) lines.push_back(input.text.Decode(line));
-    input.text.Print(LinizeLines(lines));
+    const TScriptInput input = ParseScriptArguments(args);
+    TInputLines lines(input.File(), kInputLimit, true);
+    std::string line;
+    while (std::cout && lines.Next(line)) input.text.Write(input.text.Encode(WithoutIndent(input.text.Decode(line))));
+    lines.ThrowIfFailed();
+    input.text.Write(input.text.Newline());
     return kExitDone;
 }
 

@@ -97,12 +97,9 @@ int Run(const std::vector<std::string>& args) {
     return command->second.run(rest);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    IgnoreFileSizeSignal();
+int RunReported(const std::vector<std::string>& args) {
     try {
-        return Run(std::vector<std::string>(argv + 1, argv + argc));
+        return Run(args);
     } catch (const EUsage& e) {
         ReportError(e.Message());
         return kExitUsage;
@@ -113,4 +110,20 @@ int main(int argc, char** argv) {
         ReportError(std::string(kUnknownErrorText));
         return kExitFailed;
     }
+}
+
+}  // namespace
+
+// Work whose output did not reach standard output (a full disk, a closed
+// pipe) is not done: it ends with status 1 and says why.
+int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
+    GuardStandardStreams();
+    TCheckedOutput output;
+    const int status = RunReported(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto failure = output.Finish()) {
+        ReportError(*failure);
+        return status == kExitDone ? kExitFailed : status;
+    }
+    return status;
 }

@@ -19,6 +19,7 @@ namespace orbel::test {
 namespace {
 
 constexpr uid_t kNobody = 65534;
+constexpr int kNoPipe[2] = {-1, -1};
 
 // In the child, before exec; false when the options cannot be applied.
 bool ApplyOptions(const TProcessOptions& options) {
@@ -34,14 +35,34 @@ bool ApplyOptions(const TProcessOptions& options) {
     return true;
 }
 
-// Runs in the child between fork and exec.
+constexpr unsigned kHangSeconds = 30;
+
+// In the child: the descriptor as a standard stream, or that stream closed
+// when `fd` is -1.
+void Place(int fd, int standard) {
+    if (fd < 0) {
+        ::close(standard);
+    } else if (fd != standard) {
+        ::dup2(fd, standard);
+        ::close(fd);
+    }
+}
+
+// Runs in the child between fork and exec. `pipe` is the input pipe of an
+// open-pipe input, or -1s.
 [[noreturn]] void ExecChild(const std::string& program, const std::vector<std::string>& args, const fs::path& io,
-                            const TProcessOptions& options) {
-    const int fds[3] = {::open((io / "stdin").c_str(), O_RDONLY),
-                        ::open((io / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
+                            const TProcessOptions& options, const TStreams& streams, const int pipe[2]) {
+    using TInput = TStreams::TInput;
+    const std::string out = streams.outputPath.empty() ? (io / "stdout").string() : streams.outputPath;
+    const int in = streams.inputKind == TInput::Text       ? ::open((io / "stdin").c_str(), O_RDONLY)
+                   : streams.inputKind == TInput::OpenPipe ? pipe[0]
+                                                           : -1;
+    const int fds[3] = {in, streams.outputClosed ? -1 : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
                         ::open((io / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
-    for (int k = 0; k < 3; ++k) ::dup2(fds[k], k);
+    if (pipe[1] >= 0) ::close(pipe[1]);
+    for (int k = 0; k < 3; ++k) Place(fds[k], k);
     if (!ApplyOptions(options)) ::_exit(126);
+    ::alarm(kHangSeconds);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -61,9 +82,9 @@ fs::path MakeIoFolder(const std::string& input) {
 }
 
 pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const fs::path& io,
-            const TProcessOptions& options) {
+            const TProcessOptions& options, const TStreams& streams = {}, const int pipe[2] = kNoPipe) {
     const pid_t pid = ::fork();
-    if (pid == 0) ExecChild(program, args, io, options);
+    if (pid == 0) ExecChild(program, args, io, options, streams, pipe);
     return pid;
 }
 
@@ -73,7 +94,7 @@ TProcessResult Collect(pid_t pid, const fs::path& io) {
     TProcessResult result;
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    result.out = ReadBytes(io / "stdout");
+    if (fs::exists(io / "stdout")) result.out = ReadBytes(io / "stdout");
     result.err = ReadBytes(io / "stderr");
     return result;
 }
@@ -83,6 +104,24 @@ TProcessResult Collect(pid_t pid, const fs::path& io) {
 TProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
                           const TProcessOptions& options) {
     return TRunningProgram(program, args, options, input).Finish();
+}
+
+TProcessResult RunProgramWith(const std::string& program, const std::vector<std::string>& args, const TStreams& streams,
+                              const TProcessOptions& options) {
+    int pipe[2] = {-1, -1};
+    if (streams.inputKind == TStreams::TInput::OpenPipe && ::pipe(pipe) != 0) return {};
+    const fs::path io = MakeIoFolder(streams.input);
+    const pid_t pid = Spawn(program, args, io, options, streams, pipe);
+    if (pipe[0] >= 0) {
+        ::close(pipe[0]);
+        // Small enough for the pipe's buffer; the writer stays open.
+        [[maybe_unused]] const ssize_t written = ::write(pipe[1], streams.input.data(), streams.input.size());
+    }
+    const TProcessResult result = Collect(pid, io);
+    if (pipe[1] >= 0) ::close(pipe[1]);
+    std::error_code ec;
+    fs::remove_all(io, ec);
+    return result;
 }
 
 TRunningProgram::TRunningProgram(const std::string& program, const std::vector<std::string>& args,

@@ -32,6 +32,24 @@ struct TProcessOptions {
 TProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                           const std::string& input = {}, const TProcessOptions& options = {});
 
+// Standard streams as a shell can hand them over.
+struct TStreams {
+    enum class TInput {
+        Text,      // a file holding `input`
+        Closed,    // <&-
+        OpenPipe,  // `input` through a pipe whose writer stays until the program ends
+    };
+    TInput inputKind = TInput::Text;
+    std::string input = {};
+    std::string outputPath = {};  // standard output goes there (/dev/full) instead of being captured
+    bool outputClosed = false;    // >&-
+};
+
+// As RunProgram with the streams given; a program still running after 30
+// seconds is ended by a signal, so a hang shows as exitStatus -1.
+TProcessResult RunProgramWith(const std::string& program, const std::vector<std::string>& args, const TStreams& streams,
+                              const TProcessOptions& options = {});
+
 // A program started in the background; Finish waits for it.
 class TRunningProgram {
 public:
