@@ -3,12 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <memory>
 
+#include "Application.h"
 #include "FileSystem.h"
 #include "QtPrompts.h"
 #include "UtilMain.h"
@@ -35,15 +33,10 @@ QIcon ProgramIcon() {
 int main(int argc, char* argv[]) {
     orbel::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(u"Orbel Utilities"_s);
+    orbel::SetUpApplication(app);
     // The desktop matches the window to its desktop entry, and so to its icon.
     QGuiApplication::setDesktopFileName(u"" ORBEL_APP_ID ""_s);
     QApplication::setWindowIcon(ProgramIcon());
-
-    // Qt's own dialogs speak the desktop's language where Qt has a translation.
-    QTranslator qtTranslation;
-    if (qtTranslation.load(QLocale(), u"qtbase"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslation);
 
     orbel::TQtPrompts prompts;
     auto window = std::make_unique<orbel::TFormMain>(prompts);

@@ -2,13 +2,17 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStyle>
 
 #include "QtText.h"
+#include "WindowFrame.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,24 +20,56 @@ namespace orbel {
 
 namespace {
 
-// A message box that places itself in the middle of its screen once it knows
-// its size, rather than over the window that was active.
-class TCentredMessageBox : public QMessageBox {
+// A message box that stands in the middle of its screen, frame included,
+// rather than over the window that was active. Its buttons bear only their
+// text, like the buttons of a Windows box, and a box without an icon starts
+// its text at the margin.
+class TMessageBox : public QMessageBox {
 public:
-    TCentredMessageBox(Icon icon, const QString& title, const QString& text) : QMessageBox(icon, title, text) {}
+    TMessageBox(Icon icon, const QString& title, const QString& text) : QMessageBox(icon, title, text) {
+        // Centred once its size is known, and again once the window manager
+        // has framed it.
+        OnFrameChange(this, [this] { Centre(); });
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {
+        if (icon() == NoIcon) RemoveIconIndent();
         QMessageBox::showEvent(event);
+        Centre();
+    }
+
+    // Qt can still resize the box after it is shown.
+    void resizeEvent(QResizeEvent* event) override {
+        QMessageBox::resizeEvent(event);
+        if (isVisible()) Centre();
+    }
+
+private:
+    void Centre() {
         const QRect screenArea = screen()->availableGeometry();
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(), screenArea).topLeft());
+        MoveFrameTo(this,
+                    QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, OuterSize(*this), screenArea).topLeft());
+    }
+
+    // Without an icon, Qt still sets the text off the margin by a spacer in
+    // the icon's column; the text takes that column instead.
+    void RemoveIconIndent() {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        auto* text = findChild<QLabel*>(u"qt_msgbox_label"_s);
+        if (!grid || !text || grid->indexOf(text) < 0) return;
+        for (int i = grid->count() - 1; i >= 0; --i)
+            if (grid->itemAt(i)->spacerItem()) delete grid->takeAt(i);
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(text), &row, &column, &rows, &columns);
+        grid->removeWidget(text);
+        grid->addWidget(text, row, 0, rows, column + columns);
     }
 };
 
 void ShowBox(QMessageBox::Icon icon, const QString& text) {
-    TCentredMessageBox box(icon, QGuiApplication::applicationDisplayName(), text);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText(u"OK"_s);
+    TMessageBox box(icon, QGuiApplication::applicationDisplayName(), text);
+    box.setDefaultButton(box.addButton(u"OK"_s, QMessageBox::AcceptRole));
     box.exec();
 }
 
@@ -46,7 +82,7 @@ void TQtPrompts::Message(const QString& text) {
 }
 
 bool TQtPrompts::Confirm(const QString& text) {
-    TCentredMessageBox box(QMessageBox::Information, u"情報"_s, text);
+    TMessageBox box(QMessageBox::Information, u"情報"_s, text);
     QPushButton* ok = box.addButton(u"OK"_s, QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(u"キャンセル"_s, QMessageBox::RejectRole);
     box.setDefaultButton(ok);

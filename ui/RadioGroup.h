@@ -1,6 +1,7 @@
 #pragma once
 // A captioned group of choices of which exactly one is chosen, addressed by
-// position; the items share the group's height evenly.
+// position; the items share the group's height evenly. The caption sits on
+// the frame's top line.
 #include <QGroupBox>
 #include <QStringList>
 
@@ -18,6 +19,9 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int index);
     QRadioButton* Item(int index) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QButtonGroup* group_;

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 
 #include <array>
@@ -18,6 +19,7 @@
 #include "QtText.h"
 #include "Settings.h"
 #include "StatusBar.h"
+#include "WindowFrame.h"
 
 using namespace Qt::StringLiterals;
 
@@ -44,10 +46,10 @@ constexpr const char* kAboutCredits =
 
 const QString kProgramFolderCaption = u"プログラムフォルダの選択 (変換したファイルの書き込み先)"_s;
 
-// Window place and sizes in pixels at 96 dpi.
+// Window place and outer sizes, frame included, in pixels at 96 dpi.
 constexpr QPoint kStartPlace(208, 107);
-constexpr QSize kStartSize(568, 466);
-constexpr QSize kSmallestSize(560, 460);
+constexpr QSize kOuterSize(568, 466);
+constexpr QSize kSmallestOuterSize(560, 460);
 
 }  // namespace
 
@@ -81,9 +83,10 @@ TFormMain::TFormMain(TPrompts& prompts, TProgramFolder programFolder)
     // Connected only now, so that building the pages shows no page text.
     OnCommand(PageControl, &QTabWidget::currentChanged, &TFormMain::PageControlChange);
 
-    setMinimumSize(kSmallestSize);
-    move(kStartPlace);  // the frame's corner, unlike setGeometry
-    resize(kStartSize);
+    SetOuterSizes(this, kOuterSize, kSmallestOuterSize);
+    // The frame's corner, unlike setGeometry; on a small screen (or at a high
+    // scale) the window moves as far as it must to be seen whole.
+    move(PlaceInside(kStartPlace, kOuterSize, screen()->availableGeometry()));
 }
 
 QWidget* TFormMain::AddPage(const QString& caption) {

@@ -1,5 +1,6 @@
 #pragma once
 // Readable failure messages for the Qt values the window tests compare.
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -8,6 +9,10 @@
 
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QPoint& point, std::ostream* out) {
+    *out << point.x() << ", " << point.y();
 }
 
 inline void PrintTo(const QSize& size, std::ostream* out) {

@@ -11,6 +11,7 @@
 #include "StatusBar.h"
 #include "TempFolder.h"
 #include "UtilMain.h"
+#include "WindowFrame.h"
 
 namespace orbel::test {
 
@@ -21,6 +22,9 @@ protected:
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        // A window manager frames the window after it is shown, and the
+        // window then gives the frame its room.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return OuterSize(*form) == QSize(568, 466); }));
     }
 
     QString Status() const { return form->StatusBar->PanelText(); }

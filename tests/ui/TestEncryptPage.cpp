@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -148,6 +150,32 @@ protected:
     TempFolder files;
     TempFolder listFolder;
 };
+
+// As on Windows, the frame of the operation group starts where the group does,
+// its top line through the middle of the caption "処理(P)", which is drawn
+// across it.
+TEST_F(EncryptPageTest, TheOperationGroupsFrameRunsThroughItsCaption) {
+    TRadioGroup* group = form->RadioGroupCrypt;
+    EXPECT_EQ(group->geometry(), QRect(8, 16, 193, 105));
+    const QImage image = group->grab().toImage();
+    const qreal scale = image.devicePixelRatio();
+    const QColor background = group->palette().color(QPalette::Window);
+    const auto drawnAt = [&](int x, int y) { return image.pixelColor(int(x * scale), int(y * scale)) != background; };
+
+    // The frame's top line, looked for right of the caption.
+    int line = -1;
+    for (int y = 0; y < group->height() && line < 0; ++y)
+        if (drawnAt(group->width() / 2, y)) line = y;
+    const QFontMetrics metrics(group->font());
+    EXPECT_GE(line, 0);
+    EXPECT_LE(line, metrics.height() / 2 + 1);
+
+    // The caption rises above the line.
+    bool captionAbove = false;
+    for (int y = 0; y < line; ++y)
+        for (int x = 0; x < 8 + metrics.horizontalAdvance(u"処理(P)"_s) + 4; ++x) captionAbove |= drawnAt(x, y);
+    EXPECT_TRUE(captionAbove);
+}
 
 TEST_F(EncryptPageTest, AddAppendsTheChosenPathAgainAndAgainAndCancelAddsNothing) {
     const fs::path a = files / "a.txt";

@@ -12,10 +12,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,8 @@
 #include "StatusBar.h"
 #include "TempFolder.h"
 #include "UtilMain.h"
+#include "WindowCaption.h"
+#include "WindowFrame.h"
 
 namespace fs = std::filesystem;
 using namespace Qt::StringLiterals;
@@ -100,9 +104,13 @@ protected:
     TempFolder inputFolder;
 };
 
+// The window with its frame, as the window manager placed it.
+QRect OuterRect(const QWidget& window) {
+    return window.windowHandle()->frameGeometry();
+}
+
 TEST_F(FormMainTest, StartsOnTheConvertPageWithTheBoxTickedAndLogAndStatusEmpty) {
-    EXPECT_EQ(form->windowTitle(), u"Orbel Utilities"_s);
-    EXPECT_EQ(form->size(), QSize(568, 466));
+    EXPECT_EQ(ShownCaption(*form), u"Orbel Utilities"_s);
     EXPECT_EQ(form->PageControl->currentWidget(), form->TabConv);
     QStringList captions;
     for (int i = 0; i < form->PageControl->count(); ++i) captions << form->PageControl->tabText(i);
@@ -195,9 +203,48 @@ TEST_F(FormMainTest, EveryPageChangeByTheUserShowsThatPagesDescription) {
     }
 }
 
+// Its outer size is the frame's, whatever frame the window manager gives it;
+// where the screen has room it opens with the frame's corner at 208, 107,
+// elsewhere (a small screen, a high scale) still inside the screen's area.
+TEST_F(FormMainTest, OpensWithItsFrameAt208By107568By466InsideTheScreen) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OuterRect(*form).size() == QSize(568, 466); }))
+        << testing::PrintToString(OuterRect(*form));
+    const QRect frame = OuterRect(*form);
+    const QRect screenArea = form->screen()->availableGeometry();
+    EXPECT_TRUE(screenArea.contains(frame))
+        << testing::PrintToString(frame) << " on " << testing::PrintToString(screenArea);
+    if (screenArea.contains(QRect(208, 107, 568, 466))) {
+        EXPECT_EQ(frame.topLeft(), QPoint(208, 107));
+    }
+}
+
+TEST(WindowPlace, AWindowMovesAsLittleAsItMustToLieInsideTheArea) {
+    struct TCase {
+        const char* what;
+        QRect area;
+        QPoint place;
+    };
+    const QSize outer(568, 466);
+    const QPoint wished(208, 107);
+    const std::vector<TCase> cases = {
+        {"room enough", {0, 0, 1280, 1024}, {208, 107}},
+        {"just room enough", {0, 0, 776, 573}, {208, 107}},
+        {"half the screen at twice the scale", {0, 0, 640, 512}, {72, 46}},
+        {"narrow only", {0, 0, 700, 1024}, {132, 107}},
+        {"a panel above and at the left", {120, 150, 1160, 874}, {208, 150}},
+        {"second screen to the right", {1280, 0, 1280, 1024}, {1280, 107}},
+        {"smaller than the window", {10, 20, 400, 300}, {10, 20}},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        EXPECT_EQ(PlaceInside(wished, outer, test.area), test.place);
+    }
+}
+
 TEST_F(FormMainTest, WindowKeepsItsSmallestSizeAndTheAnchoredControlsGrowWithIt) {
     ResizeWindow({100, 100});
-    EXPECT_EQ(form->size(), QSize(560, 460));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OuterRect(*form).size() == QSize(560, 460); }))
+        << testing::PrintToString(OuterRect(*form));
 
     struct TPageControls {
         int page;

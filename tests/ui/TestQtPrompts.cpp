@@ -1,11 +1,15 @@
-// The Qt message boxes as the user meets them: caption, icon, buttons, where
-// they stand, and what each way of answering the confirmation means.
+// The Qt message boxes as the user meets them: the caption in their title bar,
+// icon, buttons, where the text and the box stand, and what each way of
+// answering the confirmation means.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,7 @@
 
 #include "QtPrinters.h"
 #include "QtPrompts.h"
+#include "WindowCaption.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,12 +25,30 @@ namespace orbel::test {
 namespace {
 
 struct TSeenBox {
-    QString title;
+    QString caption;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    bool buttonIcons = false;
+    int textIndent = -1;  // from the box's left margin
     bool centred = false;
 };
+
+// Where the text starts inside the box, beyond its margin.
+int TextIndent(const QMessageBox& box) {
+    const auto* label = box.findChild<QLabel*>(u"qt_msgbox_label"_s);
+    if (!label) return -1;
+    return label->mapTo(&box, QPoint(0, 0)).x() + label->contentsRect().left() - box.layout()->contentsMargins().left();
+}
+
+// Centred by its frame, once the window manager has framed it.
+bool Centred(const QMessageBox& box) {
+    return QTest::qWaitFor([&] {
+        const QPoint offCentre =
+            box.windowHandle()->frameGeometry().center() - box.screen()->availableGeometry().center();
+        return offCentre.manhattanLength() <= 2;
+    });
+}
 
 // Looks at the box once it is up, then answers it with `answer`.
 void WhenBoxShows(TSeenBox& seen, const std::function<void(QMessageBox&)>& answer) {
@@ -33,12 +56,15 @@ void WhenBoxShows(TSeenBox& seen, const std::function<void(QMessageBox&)>& answe
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
-        seen.title = box->windowTitle();
+        seen.caption = ShownCaption(*box);
         seen.text = box->text();
         seen.icon = box->icon();
-        for (const QAbstractButton* button : box->buttons()) seen.buttons << button->text();
-        const QPoint offCentre = box->frameGeometry().center() - box->screen()->availableGeometry().center();
-        seen.centred = offCentre.manhattanLength() <= 2;
+        for (const QAbstractButton* button : box->buttons()) {
+            seen.buttons << button->text();
+            seen.buttonIcons |= !button->icon().isNull();
+        }
+        seen.textIndent = TextIndent(*box);
+        seen.centred = Centred(*box);
         answer(*box);
     });
 }
@@ -65,11 +91,17 @@ TEST(QtPrompts, PlainBoxAndErrorReportBearTheApplicationTitleInTheMiddleOfTheScr
         TSeenBox seen;
         WhenBoxShows(seen, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
         test.show(u"一行目\n二行目"_s);
-        EXPECT_EQ(seen.title, u"Orbel Utilities"_s);
+        EXPECT_EQ(seen.caption, u"Orbel Utilities"_s);
         EXPECT_EQ(seen.text, u"一行目\n二行目"_s);
         EXPECT_EQ(seen.icon, test.icon);
         EXPECT_EQ(seen.buttons, QStringList{u"OK"_s});
+        EXPECT_FALSE(seen.buttonIcons);
         EXPECT_TRUE(seen.centred);
+        // Without an icon the text starts at the margin; the icon takes room.
+        if (test.icon == QMessageBox::NoIcon)
+            EXPECT_EQ(seen.textIndent, 0);
+        else
+            EXPECT_GT(seen.textIndent, 0);
     }
 }
 
@@ -96,9 +128,11 @@ TEST(QtPrompts, ConfirmationIsOkOnlyForEnterOrTheOkButton) {
         TSeenBox seen;
         WhenBoxShows(seen, test.act);
         EXPECT_EQ(prompts.Confirm(u"書き出しますか"_s), test.ok);
-        EXPECT_EQ(seen.title, u"情報"_s);
+        EXPECT_EQ(seen.caption, u"情報"_s);
         EXPECT_EQ(seen.icon, QMessageBox::Information);
         EXPECT_EQ(seen.buttons, QStringList({u"OK"_s, u"キャンセル"_s}));
+        EXPECT_FALSE(seen.buttonIcons);
+        EXPECT_TRUE(seen.centred);
     }
 }
 

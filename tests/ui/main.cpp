@@ -1,16 +1,17 @@
-// The window tests need a QApplication for their whole run. Without a
-// display they run on Qt's offscreen platform.
+// The window tests need a QApplication for their whole run, set up as the
+// program sets up its own. Without a display they run on Qt's offscreen
+// platform.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
-using namespace Qt::StringLiterals;
+#include "Application.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(u"Orbel Utilities"_s);
+    orbel::SetUpApplication(app);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

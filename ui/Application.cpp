@@ -1,0 +1,23 @@
+#include "Application.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+using namespace Qt::StringLiterals;
+
+namespace orbel {
+
+void SetUpApplication(QApplication& app) {
+    // The application's name, not its display name: Qt adds a display name
+    // to the caption of every window that does not end in it, so the
+    // confirmation box's "情報" would show as "情報 — Orbel Utilities".
+    QApplication::setApplicationName(u"Orbel Utilities"_s);
+
+    auto* qtTexts = new QTranslator(&app);
+    if (qtTexts->load(QLocale(), u"qtbase"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qtTexts);
+}
+
+}  // namespace orbel
