@@ -47,7 +47,7 @@ void TFormMain::BtnConvClick() {
     }
     TFormConversionHost host(*OpenDialog, *CheckReplaceGIF, *MemoConv, prompts_, *programFolder_.Folder(),
                              programFolder_.IsUserChoice());
-    ConversionRun(host);
+    RunLongWork([&] { ConversionRun(host); });
 }
 
 }  // namespace orbel

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Anchors.h"
+#include "BackgroundWork.h"
 #include "Controls.h"
 #include "CryptBatch.h"
 #include "FileIO.h"
@@ -120,13 +121,18 @@ private:
 
 // The batch's status texts go to the status line, which has room for one
 // line, so a line break shows there as a space; its message goes to the
-// plain box as it is.
+// plain box as it is. The batch runs on a thread of its own; both are shown
+// on the window's thread.
 class TFormCryptHost : public TCryptBatchHost {
 public:
     TFormCryptHost(TFormMain& form, TPrompts& prompts) : form_(form), prompts_(prompts) {}
 
-    void ShowStatus(const std::string& text) override { form_.ShowStatus(FromCoreText(text).replace(u'\n', u' ')); }
-    void ShowMessage(const std::string& text) override { prompts_.Message(FromCoreText(text)); }
+    void ShowStatus(const std::string& text) override {
+        OnThreadOf(&form_, [this, &text] { form_.ShowStatus(FromCoreText(text).replace(u'\n', u' ')); });
+    }
+    void ShowMessage(const std::string& text) override {
+        OnThreadOf(&form_, [this, &text] { prompts_.Message(FromCoreText(text)); });
+    }
 
 private:
     TFormMain& form_;
@@ -232,7 +238,7 @@ void TFormMain::BtnEncryptClick() {
     // An empty list is reported before the key is looked at.
     const std::string key = files.empty() ? std::string() : CryptKeyBytes(EditEncryptKey->text().toStdU16String());
     TFormCryptHost host(*this, prompts_);
-    RunCryptBatch(files, mode, key, host);
+    RunLongWork([&] { RunCryptBatch(files, mode, key, host); });
 }
 
 }  // namespace orbel

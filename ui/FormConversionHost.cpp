@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 
+#include "BackgroundWork.h"
 #include "Prompts.h"
 #include "QtText.h"
 
@@ -20,25 +21,29 @@ TFormConversionHost::TFormConversionHost(TFileDialog& chooser, const QCheckBox& 
       nameFolder_(nameFolder) {}
 
 std::optional<std::filesystem::path> TFormConversionHost::ChooseBasicFile() {
-    return chooser_.Execute();
+    return OnThreadOf(&log_, [this] { return chooser_.Execute(); });
 }
 
 bool TFormConversionHost::ReplaceGifWithBmp() {
-    return replaceGif_.isChecked();
+    return OnThreadOf(&log_, [this] { return replaceGif_.isChecked(); });
 }
 
 void TFormConversionHost::Log(const std::string& entry) {
-    log_.appendPlainText(FromCoreText(entry));
+    OnThreadOf(&log_, [this, &entry] { log_.appendPlainText(FromCoreText(entry)); });
 }
 
 bool TFormConversionHost::Confirm(const std::string& text) {
-    const bool confirmed = prompts_.Confirm(FromCoreText(text));
-    if (confirmed && nameFolder_) log_.appendPlainText(FolderNote());
-    return confirmed;
+    return OnThreadOf(&log_, [this, &text] {
+        const bool confirmed = prompts_.Confirm(FromCoreText(text));
+        if (confirmed && nameFolder_) log_.appendPlainText(FolderNote());
+        return confirmed;
+    });
 }
 
 void TFormConversionHost::ShowMessage(const std::string& text) {
-    prompts_.Message(nameFolder_ ? FromCoreText(text) + u"\n\n"_s + FolderNote() : FromCoreText(text));
+    OnThreadOf(&log_, [this, &text] {
+        prompts_.Message(nameFolder_ ? FromCoreText(text) + u"\n\n"_s + FolderNote() : FromCoreText(text));
+    });
 }
 
 QString TFormConversionHost::FolderNote() const {

@@ -3,6 +3,8 @@
 // open dialog, the .gif check box, the log memo and the message boxes. A
 // program folder of the user's choice is named in the log once the author
 // confirms, and in the closing message, since it is not the program's own.
+// The run may call it from a thread of its own: every call that reaches a
+// control or a prompt is made on the window's thread.
 #include <QString>
 
 #include <filesystem>

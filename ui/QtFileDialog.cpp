@@ -1,8 +1,13 @@
 #include "QtFileDialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QSortFilterProxyModel>
+#include <QTreeView>
 
 #include "QtText.h"
 
@@ -58,6 +63,19 @@ void MakeSaveDialog(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
 }
 
+// The detail columns are as wide as their headings and what they show, which
+// in Japanese is wider than the room Qt keeps for English; the name column
+// keeps the rest.
+void FitDetailColumns(QFileDialog& dialog) {
+    auto* files = static_cast<QFileSystemModel*>(dialog.proxyModel() ? dialog.proxyModel()->sourceModel()
+                                                                     : dialog.findChild<QFileSystemModel*>());
+    auto* details = dialog.findChild<QTreeView*>(u"treeView"_s);
+    if (!files || !details) return;
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, details, [details] {
+        for (int column = 1; column < details->header()->count(); ++column) details->resizeColumnToContents(column);
+    });
+}
+
 }  // namespace
 
 TQtFileDialog::TQtFileDialog(TKind kind) : kind_(kind) {}
@@ -71,6 +89,7 @@ QFileDialog& TQtFileDialog::Widget() {
         MakeOpenDialog(*dialog_);
     else
         MakeSaveDialog(*dialog_);
+    FitDetailColumns(*dialog_);
     return *dialog_;
 }
 
@@ -79,7 +98,13 @@ TQtFileDialog::~TQtFileDialog() = default;
 std::optional<std::filesystem::path> TQtFileDialog::Execute() {
     QFileDialog& dialog = Widget();
     if (!lastChosen_.isEmpty()) dialog.selectFile(lastChosen_);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const int answer = dialog.exec();
+    // Enter in the name box accepts the dialog but leaves the name's
+    // completion list open, and an open list takes the next click anywhere
+    // for itself, only to close.
+    if (auto* name = dialog.findChild<QLineEdit*>(u"fileNameEdit"_s); name && name->completer())
+        name->completer()->popup()->hide();
+    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     lastChosen_ = dialog.selectedFiles().front();
     return QStringToPath(lastChosen_);
 }

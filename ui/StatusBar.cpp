@@ -25,6 +25,8 @@ TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent), panel1_(new QLabel
 
 void TStatusBar::SetPanelText(const QString& text) {
     panel1_->setText(text);
+    // Drawn at once: a text that the next one follows soon is still seen.
+    panel1_->repaint();
 }
 
 QString TStatusBar::PanelText() const {

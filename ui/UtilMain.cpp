@@ -12,6 +12,7 @@
 #include <array>
 #include <exception>
 
+#include "BackgroundWork.h"
 #include "ErrorReport.h"
 #include "Fonts.h"
 #include "OrbelConfig.h"
@@ -160,6 +161,10 @@ void TFormMain::RunCommand(const std::function<void()>& command) {
     } catch (...) {
         prompts_.ErrorReport(QString::fromUtf8(GeneralErrorText(std::string(kUnknownErrorText))));
     }
+}
+
+void TFormMain::RunLongWork(const std::function<void()>& work) {
+    RunAside(*this, {PageControl, MainMenu}, work);
 }
 
 QPushButton* TFormMain::DefaultButton() const {

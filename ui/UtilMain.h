@@ -129,6 +129,9 @@ private:
     bool AskProgramFolder();
     // The settings file's problems, shown once.
     void ReportSettingsProblems();
+    // Runs a command's long work aside, the window painting meanwhile with
+    // every command unavailable (BackgroundWork.h).
+    void RunLongWork(const std::function<void()>& work);
 
     // Makes `signal` of `sender` run `handler` through RunCommand.
     template <class Sender, class Signal>

@@ -9,14 +9,18 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -313,6 +317,82 @@ TEST_F(EncryptPageTest, BatchEnciphersTwoFilesWithBackupsAndDeciphersThemBackByt
     for (const QString& shown : prompts.messages + QStringList{Status()}) EXPECT_FALSE(shown.contains(u"Key9"_s));
     EXPECT_EQ(form->EditEncryptKey->displayText(), QString(key.size(), form->EditEncryptKey->displayText().at(0)));
     EXPECT_NE(form->EditEncryptKey->displayText().at(0), key.at(0));
+}
+
+// Records each text the status line's text panel is drawn with, once for
+// each change.
+class TDrawnTexts : public QObject {
+public:
+    explicit TDrawnTexts(TStatusBar& bar) {
+        for (QLabel* label : bar.findChildren<QLabel*>())
+            if (label->geometry() == bar.Panel1Rect()) panel_ = label;
+        if (panel_) panel_->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == panel_ && event->type() == QEvent::Paint && (texts.isEmpty() || texts.back() != panel_->text()))
+            texts << panel_->text();
+        return QObject::eventFilter(watched, event);
+    }
+
+    QStringList texts;
+
+private:
+    QLabel* panel_ = nullptr;
+};
+
+// The batch runs aside: while it works the window's event loop goes on (a
+// timer keeps firing), each "Encrypting: " text is drawn in its turn, and
+// no click, key or close reaches the window until the batch has ended.
+TEST_F(EncryptPageTest, ALongBatchDrawsEachStatusInTurnWhileTheWindowRunsWithEveryCommandWaiting) {
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i) bytes += Sjis("長いデータファイルの一行 ") + std::to_string(i) + "\r\n";
+    QStringList expected;
+    std::vector<fs::path> listed;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        listed.push_back(files / name);
+        WriteBytes(listed.back(), bytes);
+        Add(listed.back());
+        expected << "Encrypting: " + Shown(listed.back());
+    }
+    expected << kFinishedStatus;
+
+    TDrawnTexts drawn(*form->StatusBar);
+    int ticks = 0;
+    bool anyCommandAvailable = false;
+    bool closed = false;
+    QTimer loopRuns;
+    loopRuns.setInterval(0);
+    QObject::connect(&loopRuns, &QTimer::timeout, [&] {
+        if (!Status().startsWith(u"Encrypting: "_s)) return;
+        if (++ticks > 1) return;
+        for (QWidget* command : QWidgetList{form->ButtonEncryptAdd, form->BtnEncrypt, form->ListEncrypt,
+                                            form->EditEncryptKey, form->PageControl->tabBar(), form->MainMenu})
+            anyCommandAvailable |= command->isEnabled();
+        QTest::mouseClick(form->ButtonEncryptAdd, Qt::LeftButton);
+        QTest::keyClick(form.get(), Qt::Key_A, Qt::AltModifier);
+        QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
+        closed = form->close();
+    });
+    loopRuns.start();
+    Click(form->BtnEncrypt);
+    loopRuns.stop();
+
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(drawn.texts.filter(u"Encrypting: "_s) + drawn.texts.filter(kFinishedStatus), expected);
+    EXPECT_FALSE(anyCommandAvailable);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(prompts.open.shown, 3);
+    EXPECT_EQ(prompts.errors, QStringList());
+    EXPECT_EQ(prompts.messages, QStringList{kFinishedMessage});
+    for (const fs::path& file : listed) EXPECT_EQ(ReadBytes(file), Enciphered(bytes, ""));
+    EXPECT_EQ(form->ProgressBar->value(), 0);
+
+    // Afterwards every command is there again.
+    EXPECT_TRUE(form->isVisible());
+    Add(files / "a.txt");
+    EXPECT_EQ(prompts.open.shown, 4);
+    EXPECT_EQ(form->ListEncrypt->count(), 4);
 }
 
 TEST_F(EncryptPageTest, AnEmptyListOnlyShowsThatThereAreNoEntriesWhateverTheKey) {

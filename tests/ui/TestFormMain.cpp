@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -399,6 +401,48 @@ TEST_F(FormMainTest, ConvertRunsFromTheButtonToTheClosingMessage) {
         EXPECT_EQ(ReadBytes(programFolder / "sample" / "a1.obd"), "");
         EXPECT_TRUE(fs::exists(programFolder / "sample.obc"));
     }
+}
+
+// The conversion runs aside: while it reads and converts, the window's event
+// loop goes on (a timer keeps firing) and none of its commands can be used;
+// the log, the question and the files are those of a conversion as ever.
+TEST_F(FormMainTest, TheWindowRunsWhileItConvertsWithEveryCommandWaiting) {
+    const fs::path basic = WritePersonality(inputFolder.Path());
+    std::string talk;
+    for (int i = 0; i < 3000; ++i) talk += Sjis("{Topic}こんにちは face.gif\r\n");
+    WriteBytes(inputFolder / "sample" / "talk.txt", talk);
+    prompts.open.answers = {basic};
+    prompts.confirmAnswers = {true};
+
+    int ticks = 0;
+    bool anyCommandAvailable = false;
+    QTimer loopRuns;
+    loopRuns.setInterval(0);
+    QObject::connect(&loopRuns, &QTimer::timeout, [&] {
+        // Between the file chosen and the question: reading and converting.
+        if (prompts.open.shown != 1 || !prompts.confirmations.isEmpty()) return;
+        ++ticks;
+        for (QWidget* command :
+             QWidgetList{form->BtnConv, form->CheckReplaceGIF, form->PageControl->tabBar(), form->MainMenu})
+            anyCommandAvailable |= command->isEnabled();
+    });
+    loopRuns.start();
+    QTest::mouseClick(form->BtnConv, Qt::LeftButton);
+    loopRuns.stop();
+
+    EXPECT_GT(ticks, 0);
+    EXPECT_FALSE(anyCommandAvailable);
+    EXPECT_EQ(prompts.confirmations, QStringList{kConfirmation});
+    EXPECT_EQ(prompts.messages, QStringList{kWritten});
+    EXPECT_EQ(prompts.errors, QStringList());
+    const QStringList log = Log().split(u'\n');
+    EXPECT_EQ(log.size(), 1 + 2 * 3000 + 6);
+    EXPECT_EQ(log.front(), "Open: " + QString::fromStdString((inputFolder / "sample" / "talk.txt").string()) + " ...");
+    std::string converted;
+    for (int i = 0; i < 3000; ++i) converted += Sjis("{Topic}こんにちは face.bmp\r\n");
+    EXPECT_EQ(ReadBytes(programFolder / "sample" / "talk.obd"), converted);
+    EXPECT_TRUE(form->BtnConv->isEnabled());
+    EXPECT_EQ(form->ProgressBar->value(), 0);
 }
 
 TEST_F(FormMainTest, CancellingTheFileOrTheConfirmationWritesNothing) {

@@ -2,15 +2,23 @@
 // offers under each filter, and what both dialogs remember between uses.
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "QtFileDialog.h"
@@ -134,6 +142,90 @@ TEST(QtFileDialog, EachDialogReopensOnTheFileLastChosen) {
         EXPECT_EQ(reopenedIn, PathToQString(folder.Path()));
         EXPECT_EQ(reopenedOn, QString::fromUtf8(test.typed));
     }
+}
+
+// Qt's own texts of the dialog are in the desktop's language: Japanese on a
+// Japanese desktop (Qt's translation is loaded), English elsewhere; and the
+// detail columns are wide enough for their headings and their texts.
+TEST(QtFileDialog, SpeaksTheDesktopsLanguageInColumnsWideEnoughForIt) {
+    TempFolder folder;
+    WriteBytes(folder / "talk.obd", "x");
+    fs::create_directory(folder / "sample");
+    TQtFileDialog dialog(TQtFileDialog::TKind::Open);
+    QFileDialog& widget = dialog.Widget();
+    widget.setDirectory(PathToQString(folder.Path()));
+    widget.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+
+    auto* lookIn = widget.findChild<QLabel*>(u"lookInLabel"_s);
+    ASSERT_NE(lookIn, nullptr);
+    const QString text = lookIn->text();
+    const bool english = text == u"Look in:"_s || text == u"Address:"_s;
+    const bool japanese = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.script() == QChar::Script_Katakana || c.script() == QChar::Script_Han ||
+               c.script() == QChar::Script_Hiragana;
+    });
+    if (QLocale().language() == QLocale::Japanese)
+        EXPECT_TRUE(japanese) << text.toStdString();
+    else
+        EXPECT_TRUE(english) << text.toStdString();
+
+    auto* details = widget.findChild<QTreeView*>(u"treeView"_s);
+    ASSERT_NE(details, nullptr);
+    details->setVisible(true);
+    widget.setViewMode(QFileDialog::Detail);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) == 2; }));
+    QHeaderView* header = details->header();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (int column = 1; column < header->count(); ++column) {
+            const int needed = std::max(header->sectionSizeHint(column),
+                                        static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column));
+            if (!header->isSectionHidden(column) && header->sectionSize(column) < needed) return false;
+        }
+        return true;
+    }));
+    widget.reject();
+}
+
+// Enter in the name box chooses the file typed there and closes the
+// dialog with its name completion list, so that the next click reaches the
+// button it is aimed at.
+TEST(QtFileDialog, AfterEnterInTheNameBoxTheNextClickReachesItsButton) {
+    TempFolder folder;
+    for (const char* name : {"talk.obd", "talk2.obd", "tale.txt"}) WriteBytes(folder / name, "x");
+    QWidget window;
+    window.setGeometry(100, 100, 300, 100);
+    auto* button = new QPushButton(u"ファイルをリストから削除(&M)"_s, &window);
+    button->setGeometry(10, 10, 200, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy clicked(button, &QPushButton::clicked);
+
+    TQtFileDialog dialog(TQtFileDialog::TKind::Open);
+    bool askedMore = false;
+    bool listShown = false;
+    const auto chosen = ExecuteWith(
+        dialog,
+        [&](QFileDialog& widget) {
+            widget.setDirectory(PathToQString(folder.Path()));
+            auto* nameEdit = widget.findChild<QLineEdit*>(u"fileNameEdit"_s);
+            ASSERT_NE(nameEdit, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return OfferedNames(widget, folder.Path()).size() == 3; }));
+            nameEdit->setFocus();
+            QTest::keyClicks(nameEdit, u"tal"_s);
+            listShown = QTest::qWaitFor([&] { return nameEdit->completer()->popup()->isVisible(); });
+            QTest::keyClicks(nameEdit, u"k.obd"_s);
+            QTest::keyClick(nameEdit, Qt::Key_Return);
+        },
+        askedMore);
+    EXPECT_TRUE(listShown);
+    EXPECT_FALSE(askedMore);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, folder / "talk.obd");
+
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 1);
 }
 
 }  // namespace
