@@ -104,11 +104,12 @@ void BM_ProcessList(benchmark::State& state) {
     TCrypt encipher(kEncipher), decipher(kDecipher);
     encipher.SetKey("personality");
     decipher.SetKey("personality");
-    TLineList lines = SampleLines();
+    TLineList lines;
+    for (const std::string& line : SampleLines()) lines.push_back(line);
     for (auto _ : state) {
         encipher.ProcessList(lines);
         decipher.ProcessList(lines);
-        benchmark::DoNotOptimize(lines.data());
+        benchmark::DoNotOptimize(lines.front().data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 2 * SizeOf(lines)));
 }

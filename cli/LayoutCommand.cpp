@@ -28,18 +28,30 @@ struct TScriptText {
     void Write(std::string_view bytes) const {
         std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
+};
 
-    // The text with its line breaks in the output convention and one final
-    // break. Encoded a line at a time into the output's buffer: a deep layout
-    // has millions of short lines, and no second copy of it is made.
-    void Print(std::u16string_view text) const {
-        do {
-            const size_t end = std::min(text.find(u"\r\n"), text.size());
-            Write(Encode(text.substr(0, end)));
-            Write(Newline());
-            text.remove_prefix(std::min(end + 2, text.size()));
-        } while (!text.empty() && std::cout);
+// The laid-out text, piece by piece as it is made, with its line breaks in
+// the output convention and one final break.
+class TScriptPrinter {
+public:
+    explicit TScriptPrinter(const TScriptText& text) : text_(text) {}
+
+    void Print(std::u16string_view piece) {
+        while (!piece.empty() && std::cout) {
+            const size_t end = std::min(piece.find(u"\r\n"), piece.size());
+            text_.Write(text_.Encode(piece.substr(0, end)));
+            endsWithBreak_ = end < piece.size();
+            if (endsWithBreak_) text_.Write(text_.Newline());
+            piece.remove_prefix(std::min(end + 2, piece.size()));
+        }
     }
+    void Finish() const {
+        if (!endsWithBreak_) text_.Write(text_.Newline());
+    }
+
+private:
+    const TScriptText& text_;
+    bool endsWithBreak_ = false;
 };
 
 struct TScriptInput {
@@ -68,8 +80,10 @@ int LayoutCommand(const std::vector<std::string>& args) {
         if (lines.Next(line)) first = input.text.Decode(line);
         lines.ThrowIfFailed();
     }
+    TScriptPrinter printer(input.text);
     try {
-        input.text.Print(LayoutScript(first));
+        LayoutScriptInPieces(first, [&](std::u16string_view piece) { printer.Print(piece); });
+        printer.Finish();
     } catch (const EInvalidOrbelScript&) {
         PrintText(std::cerr, kBracesNotClosedMessage);
         return kExitFailed;

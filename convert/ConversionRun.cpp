@@ -53,12 +53,12 @@ struct TRunState {
     std::array<TSlot, kSlotCount> slots;
 };
 
-std::string TrimBlanks(const std::string& text) {
+std::string TrimBlanks(std::string_view text) {
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
     size_t begin = 0, end = text.size();
     while (begin < end && blank(text[begin])) ++begin;
     while (end > begin && blank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
+    return std::string(text.substr(begin, end - begin));
 }
 
 std::string ToUtf8(std::u16string_view text) {
@@ -128,7 +128,7 @@ void TakeBasicFields(const TLineList& lines, TRunState& run) {
     run.dataFolderBytes = ExcludeAnsiTrailingDelimiter(lines[2]);
     run.dataFolder = Cp932ToUnicode(run.dataFolderBytes);
     for (size_t k = 0; k < kSlotCount; ++k) {
-        const std::string& fileName = lines[kFirstSlotLine + k];
+        const std::string_view fileName = lines[kFirstSlotLine + k];
         run.slots[k].fileName = Cp932ToUnicode(fileName);
         run.slots[k].outputName = ChangeFileExt(run.slots[k].fileName, u".obd");
         run.slots[k].outputBytes = ChangeAnsiFileExt(fileName, ".obd");
@@ -156,16 +156,13 @@ void ConvertSlot(TConversionHost& host, const fs::path& inputFolder, const std::
     TLineList lines = LoadWhole(slot.inputPath);
     slot.found = true;
     host.Log("Open: " + DisplayPath(slot.inputPath) + " ...");
-    // Each line is replaced by its conversion where it stands, so the memory
-    // of the line read is free again for the next converted one.
     TByteLineConverter converter;
     for (size_t i = 0; i < lines.size(); ++i) {
         TConvertedLine result = converter.Convert(lines[i]);
-        lines[i] = replaceGif ? ReplaceGifWithBmp(std::move(result.line)) : std::move(result.line);
+        slot.converted.push_back(replaceGif ? ReplaceGifWithBmp(std::move(result.line)) : std::move(result.line));
         if (!result.warnings.empty())
             host.Log("Line" + std::to_string(i) + ": " + ToUtf8(Cp932ToUnicode(result.warnings)));
     }
-    slot.converted = std::move(lines);
 }
 
 // The run must never write over one of the files it read.
@@ -189,7 +186,7 @@ TLineList ControlFile(const TRunState& run) {
                        "transparentbitmap",
                        "false"};
     for (size_t k = 0; k < kSlotCount; ++k) {
-        lines.emplace_back(kSlotKeys[k]);
+        lines.push_back(kSlotKeys[k]);
         lines.push_back(run.slots[k].outputBytes);
     }
     return lines;

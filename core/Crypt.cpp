@@ -39,7 +39,7 @@ std::string TCrypt::TransformText(std::string_view line) const {
     return result;
 }
 
-void TCrypt::TransformInPlace(std::string& line) const {
+void TCrypt::TransformInPlace(std::span<char> line) const {
     if (keyLength_ == 0) return;
     size_t j = 0;
     for (char& c : line) {
@@ -55,16 +55,16 @@ void TCrypt::ProcessList(TLineList& lines) {
         // The header carries the user key enciphered under the header key.
         const std::string userKey = keyText_;
         SetKey(kHeaderKey);
-        lines.insert(lines.begin(), std::string(kCryptHeaderMark) + TransformText(userKey));
+        lines.push_front(std::string(kCryptHeaderMark) + TransformText(userKey));
         SetKey(userKey);
     } else if (mode_ == kDecipher) {
-        lines.erase(lines.begin());
+        lines.pop_front();
         TransformLines(lines);
     }
 }
 
 void TCrypt::TransformLines(TLineList& lines) const {
-    for (std::string& line : lines) TransformInPlace(line);
+    for (size_t i = 0; i < lines.size(); ++i) TransformInPlace(lines.Bytes(i));
 }
 
 }  // namespace orbel

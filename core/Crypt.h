@@ -4,6 +4,7 @@
 // starts with a header line, "encrypted" followed by the user key enciphered
 // under the header key, so that readers of such files can recognise it.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +43,7 @@ public:
 
 private:
     // Lines are transformed where they stand, without a copy of each.
-    void TransformInPlace(std::string& line) const;
+    void TransformInPlace(std::span<char> line) const;
     void TransformLines(TLineList& lines) const;
 
     CryptMode mode_;

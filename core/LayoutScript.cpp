@@ -1,7 +1,7 @@
 #include "LayoutScript.h"
 
+#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace orbel {
 
@@ -14,31 +14,25 @@ bool IsBlank(char16_t c) {
     return c <= u' ';
 }
 
-// For every "{" that opens out (its inner text holds a bar or a further
-// group), the position of its partner "}"; kNone everywhere else, simple
-// groups and lone "}" included. One pass with a stack; a "{" still open at
-// the end has no partner.
-std::vector<std::size_t> FindOpenedGroups(std::u16string_view text) {
-    struct TOpenBrace {
-        std::size_t at;
-        bool opensOut;
-    };
-    std::vector<std::size_t> closeOf(text.size(), kNone);
-    std::vector<TOpenBrace> open;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u'{' || c == u'|') {
-            // The enclosing group holds this character; its own enclosing
-            // groups already hold the enclosing group's "{".
-            if (!open.empty()) open.back().opensOut = true;
-            if (c == u'{') open.push_back({i, false});
-        } else if (c == u'}' && !open.empty()) {
-            if (open.back().opensOut) closeOf[open.back().at] = i;
-            open.pop_back();
-        }
+// A "{" opens out when its inner text holds a bar or a further group. A
+// simple group holds neither, so the first brace or bar after the "{"
+// decides: its own "}" for a simple group. Each check reads only up to that
+// character, so checking every "{" of a line reads it once.
+bool OpensOut(std::u16string_view text, std::size_t at) {
+    const std::size_t next = text.find_first_of(u"{|}", at + 1);
+    return next != kNone && text[next] != u'}';
+}
+
+// Every "{" must have a partner; a "}" with no "{" open is ordinary text.
+void CheckBracesClose(std::u16string_view text) {
+    std::size_t depth = 0;
+    for (const char16_t c : text) {
+        if (c == u'{')
+            ++depth;
+        else if (c == u'}' && depth > 0)
+            --depth;
     }
-    if (!open.empty()) throw EInvalidOrbelScript("braces do not close");
-    return closeOf;
+    if (depth > 0) throw EInvalidOrbelScript("braces do not close");
 }
 
 // Sizes the result without building it, and gives up as soon as it passes
@@ -72,6 +66,53 @@ private:
     std::u16string& text_;
 };
 
+// Gathers the layout into pieces for a writer; a piece is handed on once it
+// is long enough and does not end inside a CR LF or a surrogate pair.
+class TPieceSink {
+public:
+    explicit TPieceSink(const std::function<void(std::u16string_view)>& write) : write_(write) {
+        piece_.reserve(2 * kPieceUnits);
+    }
+    void Append(char16_t c) {
+        piece_ += c;
+        HandOnWhenFull();
+    }
+    void Append(std::u16string_view text) {
+        while (!text.empty()) {
+            const std::size_t take = std::min(text.size(), kPieceUnits);
+            piece_ += text.substr(0, take);
+            text.remove_prefix(take);
+            HandOnWhenFull();
+        }
+    }
+    void AppendSpaces(std::size_t count) {
+        while (count > 0) {
+            const std::size_t take = std::min(count, kPieceUnits);
+            piece_.append(take, u' ');
+            count -= take;
+            HandOnWhenFull();
+        }
+    }
+    void Finish() {
+        if (!piece_.empty()) write_(piece_);
+        piece_.clear();
+    }
+
+private:
+    static constexpr std::size_t kPieceUnits = std::size_t{1} << 15;
+
+    void HandOnWhenFull() {
+        if (piece_.size() < kPieceUnits) return;
+        const char16_t last = piece_.back();
+        if (last == u'\r' || (last >= 0xD800 && last <= 0xDBFF)) return;
+        write_(piece_);
+        piece_.clear();
+    }
+
+    const std::function<void(std::u16string_view)>& write_;
+    std::u16string piece_;
+};
+
 // Writes the layout in one walk over the text. Each opened group's content
 // is the layout of its inner text with every line indented by two spaces and
 // the blanks at its end removed; the walk gets the same result without
@@ -87,20 +128,19 @@ private:
 template <class Sink>
 class TLayoutWriter {
 public:
-    TLayoutWriter(std::u16string_view text, const std::vector<std::size_t>& closeOf, Sink& sink)
-        : text_(text), closeOf_(closeOf), sink_(sink) {}
+    TLayoutWriter(std::u16string_view text, Sink& sink) : text_(text), sink_(sink) {}
 
     void Write() {
         std::size_t i = 0;
         while (i < text_.size()) {
-            if (!open_.empty() && i == open_.back()) {
+            if (ClosesGroup(i)) {
                 CloseGroup();
                 ++i;
             } else if (text_[i] == u'|') {
                 WriteBar();
                 ++i;
-            } else if (closeOf_[i] != kNone) {
-                OpenGroup(i);
+            } else if (IsOpening(i)) {
+                OpenGroup();
                 ++i;
             } else {
                 i = WriteText(i);
@@ -110,7 +150,33 @@ public:
     }
 
 private:
-    std::size_t Level() const { return open_.size(); }
+    std::size_t Level() const { return level_; }
+
+    // A "}" ends the opened group around the walk unless a simple group is
+    // open inside it; outside every group it is ordinary text.
+    bool ClosesGroup(std::size_t i) const { return text_[i] == u'}' && !inSimpleGroup_ && level_ > 0; }
+    bool IsOpening(std::size_t i) const { return text_[i] == u'{' && OpensOut(text_, i); }
+
+    // Ordinary text passes simple groups whole: no brace or bar comes
+    // between their braces.
+    void PassText(char16_t c) {
+        if (c == u'{')
+            inSimpleGroup_ = true;
+        else if (c == u'}')
+            inSimpleGroup_ = false;
+    }
+
+    // The "}" of the opened group around the walk, from `i` on.
+    std::size_t PartnerFrom(std::size_t i) {
+        std::size_t depth = inSimpleGroup_ ? 1 : 0;
+        inSimpleGroup_ = false;
+        for (;; ++i) {
+            if (text_[i] == u'{')
+                ++depth;
+            else if (text_[i] == u'}' && depth-- == 0)
+                return i;
+        }
+    }
 
     void LineBreak() {
         sink_.Append(u"\r\n");
@@ -155,7 +221,7 @@ private:
     // Whether ordinary text stops at `i`: a bar, an opened group, or a NUL
     // that ends the current group's content.
     bool StopsText(std::size_t i) const {
-        return text_[i] == u'|' || closeOf_[i] != kNone || (text_[i] == u'\0' && Level() > 0);
+        return text_[i] == u'|' || IsOpening(i) || ClosesGroup(i) || (text_[i] == u'\0' && Level() > 0);
     }
 
     // Ordinary text from `begin` up to the next stop or the end of the
@@ -163,9 +229,8 @@ private:
     // follows a structure character or the start of the text or a group, so
     // at most a line break is held back before it, never blanks.
     std::size_t WriteText(std::size_t begin) {
-        const std::size_t groupEnd = open_.empty() ? text_.size() : open_.back();
         std::size_t end = begin;
-        while (end < groupEnd && !StopsText(end)) ++end;
+        for (; end < text_.size() && !StopsText(end); ++end) PassText(text_[end]);
         std::size_t lastNonBlank = end;
         while (lastNonBlank > begin && IsBlank(text_[lastNonBlank - 1])) --lastNonBlank;
         if (lastNonBlank > begin) {
@@ -176,9 +241,9 @@ private:
         heldBegin_ = lastNonBlank;
         heldEnd_ = end;
         if (end > begin) endsWithLineFeed_ = text_[end - 1] == u'\n';
-        if (end < groupEnd && text_[end] == u'\0') {
+        if (end < text_.size() && text_[end] == u'\0') {
             DropHeldBack();
-            return groupEnd;
+            return PartnerFrom(end);
         }
         return end;
     }
@@ -200,9 +265,9 @@ private:
         EndStructure();
     }
 
-    void OpenGroup(std::size_t at) {
+    void OpenGroup() {
         StartStructure(u'{');
-        open_.push_back(closeOf_[at]);
+        ++level_;
         // The break after "{", with the content's indent, leads the first
         // content line; an empty content leaves an empty line instead.
         EndStructure();
@@ -211,7 +276,7 @@ private:
 
     void CloseGroup() {
         DropHeldBack();
-        open_.pop_back();
+        --level_;
         if (!groupHasContent_) LineBreak();
         LineBreak();
         sink_.Append(u'}');
@@ -220,9 +285,9 @@ private:
     }
 
     std::u16string_view text_;
-    const std::vector<std::size_t>& closeOf_;
     Sink& sink_;
-    std::vector<std::size_t> open_;  // partners of the opened groups around the walk
+    std::size_t level_ = 0;  // opened groups around the walk
+    bool inSimpleGroup_ = false;
     bool breakHeldBack_ = false;
     std::size_t heldBegin_ = 0;  // held-back blanks of the current level
     std::size_t heldEnd_ = 0;
@@ -236,15 +301,26 @@ ELayoutTooLarge::ELayoutTooLarge(std::size_t maxBytes)
     : EOrbelError("分析結果が大きすぎます (" + PassesLimitText(maxBytes) + ")") {}
 
 std::u16string LayoutScript(std::u16string_view text, std::size_t maxBytes) {
-    const std::vector<std::size_t> closeOf = FindOpenedGroups(text);
+    CheckBracesClose(text);
     TSizeCounter counter(maxBytes);
-    TLayoutWriter<TSizeCounter>(text, closeOf, counter).Write();
+    TLayoutWriter<TSizeCounter>(text, counter).Write();
 
     std::u16string result;
     result.reserve(counter.Size());
     TTextSink sink(result);
-    TLayoutWriter<TTextSink>(text, closeOf, sink).Write();
+    TLayoutWriter<TTextSink>(text, sink).Write();
     return result;
+}
+
+void LayoutScriptInPieces(std::u16string_view text, const std::function<void(std::u16string_view)>& write,
+                          std::size_t maxBytes) {
+    CheckBracesClose(text);
+    TSizeCounter counter(maxBytes);
+    TLayoutWriter<TSizeCounter>(text, counter).Write();
+
+    TPieceSink sink(write);
+    TLayoutWriter<TPieceSink>(text, sink).Write();
+    sink.Finish();
 }
 
 }  // namespace orbel

@@ -2,6 +2,7 @@
 // The script layout formatter: spreads one line of OrbelScript over indented
 // lines so that its brace groups and bars can be read.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,12 @@ public:
 // size is known before the result is allocated. Works iteratively: any
 // nesting depth is fine and the cost is linear in the size of the result.
 std::u16string LayoutScript(std::u16string_view text, std::size_t maxBytes = kMaxLayoutBytes);
+
+// The same layout handed to `write` in pieces of some ten thousand code units
+// as it is made, so that it need not be held whole: a piece never ends
+// between a CR and its LF nor inside a surrogate pair. The errors come before
+// the first piece.
+void LayoutScriptInPieces(std::u16string_view text, const std::function<void(std::u16string_view)>& write,
+                          std::size_t maxBytes = kMaxLayoutBytes);
 
 }  // namespace orbel

@@ -23,13 +23,13 @@ TLineList LinesBetweenControlBytes(std::string_view bytes) {
     std::string line;
     for (const char c : bytes) {
         if (IsControl(c)) {
-            lines.push_back(std::move(line));
+            lines.push_back(line);
             line.clear();
         } else {
             line.push_back(c);
         }
     }
-    if (!bytes.empty()) lines.push_back(std::move(line));
+    if (!bytes.empty()) lines.push_back(line);
     return lines;
 }
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TCrypt encipher(kEncipher);
     encipher.SetKey(key);
     encipher.ProcessList(lines);
-    for (const std::string& line : lines)
+    for (const std::string_view line : lines)
         fuzz::Require(std::none_of(line.begin(), line.end(), IsControl), "enciphered bytes stay within 32..255");
 
     lines = SplitLines(JoinLines(lines)).lines;

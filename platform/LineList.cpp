@@ -1,14 +1,71 @@
 #include "LineList.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 
 #include "FileIO.h"
 
 namespace orbel {
 
+TLineList::TLineList(std::initializer_list<std::string_view> lines) {
+    for (const std::string_view line : lines) push_back(line);
+}
+
+void TLineList::CheckRoom(size_t more) const {
+    if (more > std::numeric_limits<std::uint32_t>::max() - bytes_.size())
+        throw std::length_error("TLineList: more than 4 GiB of lines");
+}
+
+void TLineList::reserve(size_t lines, size_t bytes) {
+    ends_.reserve(lines);
+    bytes_.reserve(bytes);
+}
+
+void TLineList::push_back(std::string_view line) {
+    CheckRoom(line.size());
+    bytes_ += line;
+    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+}
+
+void TLineList::push_front(std::string_view line) {
+    CheckRoom(line.size());
+    bytes_.insert(0, line);
+    const auto shift = static_cast<std::uint32_t>(line.size());
+    for (std::uint32_t& end : ends_) end += shift;
+    ends_.insert(ends_.begin(), shift);
+}
+
+void TLineList::pop_front() {
+    const std::uint32_t shift = ends_.front();
+    bytes_.erase(0, shift);
+    ends_.erase(ends_.begin());
+    for (std::uint32_t& end : ends_) end -= shift;
+}
+
+TLineList TLineList::FromText(std::string text, bool& cutAtNul) {
+    size_t count = 0;
+    ForEachLine(text, [&](std::string_view) { ++count; });
+    TLineList list;
+    list.CheckRoom(text.size());
+    list.ends_.reserve(count);
+    // Each line moves down over the breaks before it, never past its own
+    // start, so the text's own memory holds the lines.
+    size_t put = 0;
+    cutAtNul = ForEachLine(text, [&](std::string_view line) {
+        std::memmove(text.data() + put, line.data(), line.size());
+        put += line.size();
+        list.ends_.push_back(static_cast<std::uint32_t>(put));
+    });
+    text.resize(put);
+    list.bytes_ = std::move(text);
+    return list;
+}
+
 TLineText SplitLines(std::string_view text) {
     TLineText result;
-    result.cutAtNul = ForEachLine(text, [&](std::string_view line) { result.lines.emplace_back(line); });
+    result.lines = TLineList::FromText(std::string(text), result.cutAtNul);
     return result;
 }
 
@@ -17,11 +74,9 @@ bool HasControlByte(std::string_view text) {
 }
 
 std::string JoinLines(const TLineList& lines) {
-    size_t size = 0;
-    for (const auto& line : lines) size += line.size() + 2;
     std::string text;
-    text.reserve(size);
-    for (const auto& line : lines) {
+    text.reserve(lines.TextSize() + 2 * lines.size());
+    for (const std::string_view line : lines) {
         text += line;
         text += "\r\n";
     }
@@ -29,7 +84,9 @@ std::string JoinLines(const TLineList& lines) {
 }
 
 TLineText LoadLines(const std::filesystem::path& path) {
-    return SplitLines(ReadFileUpToNul(path));
+    TLineText result;
+    result.lines = TLineList::FromText(ReadFileUpToNul(path), result.cutAtNul);
+    return result;
 }
 
 void SaveLines(const std::filesystem::path& path, const TLineList& lines) {

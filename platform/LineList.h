@@ -6,14 +6,91 @@
 // without a break counts, a final break adds no empty line, and a NUL byte
 // ends the text. No byte-order mark is recognised. Writing puts CR LF after
 // every line, the last included.
+#include <cstdint>
 #include <filesystem>
+#include <initializer_list>
+#include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orbel {
 
-using TLineList = std::vector<std::string>;
+// The lines are held one after another in one buffer, with the end of each
+// in an index, so a list of many short lines costs little more than its
+// bytes: no heap string per line.
+class TLineList {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+        const_iterator() = default;
+        const_iterator(const TLineList* list, size_t index) : list_(list), index_(index) {}
+        std::string_view operator*() const { return (*list_)[index_]; }
+        const_iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++index_;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+
+    private:
+        const TLineList* list_ = nullptr;
+        size_t index_ = 0;
+    };
+    using iterator = const_iterator;
+    using value_type = std::string_view;
+
+    TLineList() = default;
+    TLineList(std::initializer_list<std::string_view> lines);
+
+    size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    std::string_view operator[](size_t index) const {
+        return std::string_view(bytes_).substr(Begin(index), ends_[index] - Begin(index));
+    }
+    std::string_view front() const { return (*this)[0]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    // The bytes of the lines, breaks not counted.
+    size_t TextSize() const { return bytes_.size(); }
+
+    // The line's bytes, to change where they stand.
+    std::span<char> Bytes(size_t index) {
+        return std::span<char>(bytes_).subspan(Begin(index), ends_[index] - Begin(index));
+    }
+
+    void reserve(size_t lines, size_t bytes);
+    void push_back(std::string_view line);
+    // Inserts before the first line, and removes the first line.
+    void push_front(std::string_view line);
+    void pop_front();
+
+    // Splits the text, reusing its memory for the lines.
+    static TLineList FromText(std::string text, bool& cutAtNul);
+
+    friend bool operator==(const TLineList& a, const TLineList& b) {
+        return a.bytes_ == b.bytes_ && a.ends_ == b.ends_;
+    }
+
+private:
+    size_t Begin(size_t index) const { return index == 0 ? 0 : ends_[index - 1]; }
+    // The index holds 32-bit ends: the input limit keeps any list far below.
+    void CheckRoom(size_t more) const;
+
+    std::string bytes_;
+    std::vector<std::uint32_t> ends_;
+};
 
 struct TLineText {
     TLineList lines;

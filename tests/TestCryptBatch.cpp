@@ -20,7 +20,7 @@ public:
 
 std::string Crlf(const TLineList& lines) {
     std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
+    for (const std::string_view line : lines) text.append(line).append("\r\n");
     return text;
 }
 

@@ -247,6 +247,31 @@ TEST(LayoutScript, LaysOutFiveThousandNestedGroups) {
     EXPECT_EQ(at, laidOut.size());
 }
 
+TEST(LayoutScript, InPiecesGivesTheSameTextNeverSplittingABreakOrAPair) {
+    // Every shift of a pattern of five units puts the piece limits on each
+    // kind of unit: at the top level the text is handed on as it stands.
+    std::u16string pattern;
+    for (int n = 0; n < 30000; ++n) pattern += u"x\r\n\U0001F600";
+    for (std::size_t shift = 0; shift < 5; ++shift) {
+        for (const std::u16string& text :
+             {std::u16string(shift, u'y') + pattern, u"{" + std::u16string(shift, u'y') + u"|" + pattern + u"}"}) {
+            std::vector<std::u16string> pieces;
+            LayoutScriptInPieces(text, [&](std::u16string_view piece) { pieces.emplace_back(piece); });
+            ASSERT_GT(pieces.size(), 2u);
+            std::u16string joined;
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                joined += pieces[i];
+                if (i + 1 == pieces.size()) continue;
+                const char16_t last = pieces[i].back();
+                EXPECT_NE(last, u'\r') << "piece " << i << " at shift " << shift;
+                EXPECT_FALSE(last >= 0xD800 && last <= 0xDBFF) << "piece " << i << " at shift " << shift;
+            }
+            EXPECT_TRUE(joined == LayoutScript(text)) << "shift " << shift;
+        }
+    }
+    EXPECT_THROW(LayoutScriptInPieces(u"{a|b", [](std::u16string_view) { FAIL(); }), EInvalidOrbelScript);
+}
+
 TEST(LayoutScript, RefusesAResultOverTheLimitBeforeBuildingIt) {
     // 20,000 levels would lay out to 800 million characters (1.6 GB).
     constexpr std::size_t n = 20000;

@@ -39,6 +39,26 @@ TEST(LineList, NulEndsTheTextAndIsReported) {
     EXPECT_TRUE(text.cutAtNul);
 }
 
+TEST(LineList, EditsKeepEveryOtherLine) {
+    TLineList lines = {"ab", "", "cde"};
+    lines.push_front("head");
+    EXPECT_EQ(lines, (TLineList{"head", "ab", "", "cde"}));
+    std::span<char> bytes = lines.Bytes(3);
+    bytes[0] = 'X';
+    lines.pop_front();
+    EXPECT_EQ(lines, (TLineList{"ab", "", "Xde"}));
+    lines.push_back("f");
+    EXPECT_EQ(std::vector<std::string_view>(lines.begin(), lines.end()),
+              (std::vector<std::string_view>{"ab", "", "Xde", "f"}));
+    EXPECT_EQ(lines.TextSize(), 6u);
+    EXPECT_NE(lines, (TLineList{"a", "b", "Xde", "f"})) << "the same bytes split elsewhere are other lines";
+    lines.pop_front();
+    lines.pop_front();
+    lines.pop_front();
+    lines.pop_front();
+    EXPECT_TRUE(lines.empty());
+}
+
 TEST(LineList, WritesCrLfAfterEveryLine) {
     TempFolder folder;
     SaveLines(folder / "out.txt", {"a", "", "b"});

@@ -221,7 +221,7 @@ void TFormMain::ButtonEncryptReadListClick() {
     // Read before the list changes, so a file that cannot be read leaves it.
     const TLineList lines = LoadFileList(*file);
     ListEncrypt->clear();
-    for (const std::string& line : lines) AppendEntry(*ListEncrypt, fs::path(line));
+    for (const std::string_view line : lines) AppendEntry(*ListEncrypt, fs::path(line));
 }
 
 void TFormMain::ButtonEncryptSaveListClick() {
