@@ -1,38 +1,83 @@
 #include "Arguments.h"
 
+#include <algorithm>
+
+#include "CliTexts.h"
+#include "FillText.h"
+
 namespace orbel::cli {
 
 namespace {
 
 // Which of two values was meant cannot be known, so neither is taken.
 EUsage GivenTwice(const std::string& option) {
-    return EUsage("オプション " + option + " が二度指定されています");
+    return EUsage(FillText(kOptionGivenTwiceText, {option}));
+}
+
+const TOptionSpec* FindOption(const TCommandSpec& spec, std::string_view name) {
+    for (const TOptionSpec& option : spec.options)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+std::string Synopsis(const TCommandSpec& spec) {
+    std::string line = "orbel " + std::string(spec.name);
+    for (const TOptionSpec& option : spec.options) {
+        line += " [" + std::string(option.name);
+        if (!option.valueName.empty()) line += " " + std::string(option.valueName);
+        line += "]";
+    }
+    if (!spec.operands.empty()) line += " " + std::string(spec.operands);
+    return line;
+}
+
+// Each help line starts in the column after the longest option name.
+std::string OptionLines(const TCommandSpec& spec) {
+    size_t width = 0;
+    for (const TOptionSpec& option : spec.options) width = std::max(width, option.name.size());
+    const std::string indent(2 + width + 2, ' ');
+    std::string text;
+    for (const TOptionSpec& option : spec.options) {
+        std::string_view help = option.help;
+        text += "\n  " + std::string(option.name) + std::string(width - option.name.size() + 2, ' ');
+        for (size_t br; (br = help.find('\n')) != std::string_view::npos; help.remove_prefix(br + 1))
+            text += std::string(help.substr(0, br)) + "\n" + indent;
+        text += help;
+    }
+    return text;
 }
 
 }  // namespace
 
-TArguments::TArguments(const std::vector<std::string>& args, const std::set<std::string>& flags,
-                       const std::set<std::string>& options) {
+std::string UsageText(const TCommandSpec& spec) {
+    return Synopsis(spec) + "\n  " + std::string(spec.summary) + OptionLines(spec);
+}
+
+TArguments::TArguments(const std::vector<std::string>& args, const TCommandSpec& spec) {
     bool onlyPositional = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (onlyPositional || arg.size() < 2 || arg[0] != '-') {
             positional_.push_back(arg);
-        } else if (arg == "--") {
-            onlyPositional = true;
-        } else if (flags.count(arg)) {
-            if (!flags_.insert(arg).second) throw GivenTwice(arg);
-        } else if (options.count(arg)) {
-            if (i + 1 == args.size()) throw EUsage("オプション " + arg + " には値が必要です");
-            if (!values_.emplace(arg, args[++i]).second) throw GivenTwice(arg);
-        } else {
-            throw EUsage("不明なオプション " + arg + " です");
+            continue;
         }
+        if (arg == "--") {
+            onlyPositional = true;
+            continue;
+        }
+        const TOptionSpec* option = FindOption(spec, arg);
+        if (!option) throw EUsage(FillText(kUnknownOptionText, {arg}));
+        if (option->valueName.empty()) {
+            if (!flags_.insert(arg).second) throw GivenTwice(arg);
+            continue;
+        }
+        if (i + 1 == args.size()) throw EUsage(FillText(kOptionNeedsValueText, {arg}));
+        if (!values_.emplace(arg, args[++i]).second) throw GivenTwice(arg);
     }
 }
 
-const std::string* TArguments::Value(const std::string& option) const {
-    const auto it = values_.find(option);
+const std::string* TArguments::Value(std::string_view option) const {
+    const auto it = values_.find(std::string(option));
     return it == values_.end() ? nullptr : &it->second;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// A small command-line parser: flags, options with one value, and positional
-// arguments, with a usage error for anything else.
+// A command's interface declared once: the parser accepts what the
+// declaration lists, and the usage text is written from the same lines.
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Exception.h"
@@ -16,15 +17,32 @@ public:
     using Exception::Exception;
 };
 
+// One option of a command; a flag when it takes no value.
+struct TOptionSpec {
+    std::string_view name;       // "--program-folder"
+    std::string_view valueName;  // "DIR"; empty for a flag
+    std::string_view help;       // lines after the first are indented in the usage text
+};
+
+struct TCommandSpec {
+    std::string_view name;      // "convert"
+    std::string_view operands;  // "BASIC_FILE", "[FILE ...]"
+    std::string_view summary;
+    std::vector<TOptionSpec> options;
+};
+
+// "orbel NAME [OPTION VALUE]... OPERANDS", the summary, and one entry per
+// option with its help aligned in a column.
+std::string UsageText(const TCommandSpec& spec);
+
 class TArguments {
 public:
-    // Throws EUsage for an unknown option, an option without its value, and
-    // an option or flag given twice.
-    TArguments(const std::vector<std::string>& args, const std::set<std::string>& flags,
-               const std::set<std::string>& options);
+    // Throws EUsage for an option the command does not declare, an option
+    // without its value, and an option or flag given twice.
+    TArguments(const std::vector<std::string>& args, const TCommandSpec& spec);
 
-    bool Has(const std::string& flag) const { return flags_.count(flag) != 0; }
-    const std::string* Value(const std::string& option) const;
+    bool Has(std::string_view flag) const { return flags_.count(std::string(flag)) != 0; }
+    const std::string* Value(std::string_view option) const;
     const std::vector<std::string>& Positional() const { return positional_; }
 
 private:

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <iostream>
 
+#include "CliTexts.h"
 #include "ErrorReport.h"
+#include "FillText.h"
 #include "InputText.h"
 
 namespace orbel::cli {
@@ -101,7 +103,7 @@ std::optional<std::string> TCheckedOutput::Finish() {
     Drain();
     if (error_ == 0) error_ = CloseStdout();
     if (error_ == 0) return std::nullopt;
-    return std::string("標準出力に書き込めません (") + std::strerror(error_) + ")";
+    return FillText(kStdoutFailedText, {std::strerror(error_)});
 }
 
 int TCheckedOutput::overflow(int c) {

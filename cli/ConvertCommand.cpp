@@ -3,9 +3,11 @@
 #include <iostream>
 
 #include "Arguments.h"
+#include "CliTexts.h"
 #include "Console.h"
 #include "ConversionRun.h"
 #include "ExitStatus.h"
+#include "FillText.h"
 #include "Paths.h"
 #include "ProgramFolder.h"
 #include "Settings.h"
@@ -34,7 +36,7 @@ public:
         if (assumeYes_) return true;
         if (!StdinIsTerminal()) return false;
         PrintText(std::cout, text);
-        return AskYesNo("[y/N] ");
+        return AskYesNo(std::string(kYesNoPromptText));
     }
     void ShowMessage(const std::string& text) override { PrintText(std::cout, text); }
     fs::path ProgramFolder() override { return programFolder_; }
@@ -53,19 +55,29 @@ fs::path ChosenProgramFolder(const std::string* option) {
     const TProgramFolder folder = TProgramFolder::ForExecutable(ExecutableFolder(), SettingsFilePath());
     if (!folder.SettingsProblems().empty()) PrintText(std::cerr, folder.SettingsProblems());
     if (folder.Folder()) return *folder.Folder();
-    const std::string file = folder.SettingsFile() ? DisplayPath(*folder.SettingsFile()) : "(なし)";
-    throw EUsage("書き込み先のプログラムフォルダが決まっていません (このプログラムのフォルダ " +
-                 DisplayPath(ExecutableFolder()) +
-                 " には書き込みません)。--program-folder DIR で指定するか、ウィンドウのメニュー「設定」→"
-                 "「プログラムフォルダの選択」で選ぶか、設定ファイル " +
-                 file + " に " + kProgramFolderKey + "=DIR の行を書いてください");
+    const std::string file =
+        folder.SettingsFile() ? DisplayPath(*folder.SettingsFile()) : std::string(kNoSettingsFileText);
+    throw EUsage(FillText(kNoProgramFolderText, {DisplayPath(ExecutableFolder()), file, kProgramFolderKey}));
 }
 
 }  // namespace
 
+const TCommandSpec kConvertSpec = {
+    "convert",
+    "BASIC_FILE",
+    "Converts a 2.00 personality to the 2.11 layout in the program folder.",
+    {{"--yes", "", "write without asking"},
+     {"--keep-gif", "", "keep .gif image names (default: change them to .bmp)"},
+     {"--program-folder", "DIR",
+      "where the outputs go; by default this program's folder when\n"
+      "it is writable and not where the program is installed, else\n"
+      "the folder chosen in the window (program-folder=DIR in\n"
+      "$XDG_CONFIG_HOME/orbel-utilities/settings)"}},
+};
+
 int ConvertCommand(const std::vector<std::string>& args) {
-    const TArguments parsed(args, {"--yes", "--keep-gif"}, {"--program-folder"});
-    if (parsed.Positional().size() != 1) throw EUsage("人格基本ファイルを一つ指定してください");
+    const TArguments parsed(args, kConvertSpec);
+    if (parsed.Positional().size() != 1) throw EUsage(std::string(kOneBasicFileText));
     TConsoleConversionHost host(parsed.Positional()[0], !parsed.Has("--keep-gif"), parsed.Has("--yes"),
                                 ChosenProgramFolder(parsed.Value("--program-folder")));
     switch (ConversionRun(host)) {

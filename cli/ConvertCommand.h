@@ -2,9 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "Arguments.h"
+
 namespace orbel::cli {
 
-// orbel convert [--yes] [--keep-gif] [--program-folder DIR] BASIC_FILE
+extern const TCommandSpec kConvertSpec;
+
 int ConvertCommand(const std::vector<std::string>& args);
 
 }  // namespace orbel::cli

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Arguments.h"
+#include "CliTexts.h"
 #include "Console.h"
 #include "CryptBatch.h"
 #include "ExitStatus.h"
@@ -40,11 +41,11 @@ std::string ReadKey(const std::string* keyFile) {
         std::string line;
         if (input.Next(line)) key = std::move(line);
     } else if (StdinIsTerminal()) {
-        key = ReadSecretLine("鍵: ", kKeyLimit);
+        key = ReadSecretLine(std::string(kKeyPromptText), kKeyLimit);
     } else {
-        throw EUsage("鍵は --key-file で指定するか端末から入力してください");
+        throw EUsage(std::string(kKeySourceText));
     }
-    if (!key) throw EUsage("鍵が指定されていません");
+    if (!key) throw EUsage(std::string(kNoKeyText));
     return CryptKeyBytes(Utf8ToUtf16(*key));
 }
 
@@ -58,8 +59,20 @@ std::vector<fs::path> ListedFiles(const TArguments& parsed) {
 
 }  // namespace
 
+const std::vector<TOptionSpec> kCryptOptions = {
+    {"--key-file", "FILE",
+     "the key is its first line (UTF-8; - for standard input);\n"
+     "without it the key is asked on the terminal"},
+    {"--list", "LIST_FILE", "a file list as the Encrypt page saves it, processed first"},
+};
+
+const TCommandSpec kEncryptSpec = {"encrypt", "[FILE ...]",
+                                   "Enciphers the files in place, keeping a .bak backup of each.", kCryptOptions};
+const TCommandSpec kDecryptSpec = {"decrypt", "[FILE ...]",
+                                   "Deciphers the files in place, keeping a .bak backup of each.", kCryptOptions};
+
 int CryptCommand(CryptMode mode, const std::vector<std::string>& args) {
-    const TArguments parsed(args, {}, {"--key-file", "--list"});
+    const TArguments parsed(args, mode == kEncipher ? kEncryptSpec : kDecryptSpec);
     const std::vector<fs::path> files = ListedFiles(parsed);
     const std::string key = files.empty() ? std::string() : ReadKey(parsed.Value("--key-file"));
     TConsoleCryptHost host;

@@ -2,11 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "Arguments.h"
 #include "Crypt.h"
 
 namespace orbel::cli {
 
-// orbel encrypt|decrypt [--key-file FILE] [--list LIST_FILE] [FILE ...]
+extern const TCommandSpec kEncryptSpec;
+extern const TCommandSpec kDecryptSpec;
+
 int CryptCommand(CryptMode mode, const std::vector<std::string>& args);
 
 }  // namespace orbel::cli

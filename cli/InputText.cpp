@@ -1,7 +1,9 @@
 #include "InputText.h"
 
+#include "CliTexts.h"
 #include "Exception.h"
 #include "FileIO.h"
+#include "FillText.h"
 
 namespace orbel::cli {
 
@@ -55,7 +57,7 @@ bool TInputLines::Next(std::string& line) {
             return !line.empty();
         }
         if (line.size() >= lineLimit_)
-            throw ETooLarge(Source() + " の " + std::to_string(lineNumber_ + 1) + " 行目", lineLimit_);
+            throw ETooLarge(FillText(kInputLineText, {Source(), std::to_string(lineNumber_ + 1)}), lineLimit_);
         line.push_back(static_cast<char>(c));
     }
     return false;
@@ -64,11 +66,11 @@ bool TInputLines::Next(std::string& line) {
 void TInputLines::ThrowIfFailed() const {
     if (!failed_) return;
     if (name_) throw EFOpenError(*name_);
-    throw Exception("標準入力を読めません");
+    throw Exception(std::string(kStdinFailedText));
 }
 
 std::string TInputLines::Source() const {
-    return name_ ? "ファイル " + DisplayPath(*name_) : "標準入力";
+    return name_ ? FillText(kInputFileText, {DisplayPath(*name_)}) : std::string(kStdinText);
 }
 
 }  // namespace orbel::cli

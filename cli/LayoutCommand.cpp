@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Arguments.h"
+#include "CliTexts.h"
 #include "CodePage932.h"
 #include "Console.h"
 #include "ExitStatus.h"
@@ -61,9 +62,13 @@ struct TScriptInput {
     const std::string* File() const { return file ? &*file : nullptr; }
 };
 
-TScriptInput ParseScriptArguments(const std::vector<std::string>& args) {
-    const TArguments parsed(args, {"--cp932"}, {});
-    if (parsed.Positional().size() > 1) throw EUsage("ファイルは一つだけ指定してください");
+const std::vector<TOptionSpec> kScriptOptions = {
+    {"--cp932", "", "read and print code page 932 bytes instead of UTF-8"},
+};
+
+TScriptInput ParseScriptArguments(const std::vector<std::string>& args, const TCommandSpec& spec) {
+    const TArguments parsed(args, spec);
+    if (parsed.Positional().size() > 1) throw EUsage(std::string(kOneFileOnlyText));
     TScriptInput input{TScriptText{parsed.Has("--cp932")}, std::nullopt};
     if (!parsed.Positional().empty()) input.file = parsed.Positional()[0];
     return input;
@@ -71,8 +76,13 @@ TScriptInput ParseScriptArguments(const std::vector<std::string>& args) {
 
 }  // namespace
 
+const TCommandSpec kLayoutSpec = {
+    "layout", "[FILE]", "Lays out the first line of FILE (or standard input) over indented lines.", kScriptOptions};
+const TCommandSpec kJoinSpec = {
+    "join", "[FILE]", "Joins the lines of FILE (or standard input) into one line, dropping indents.", kScriptOptions};
+
 int LayoutCommand(const std::vector<std::string>& args) {
-    const TScriptInput input = ParseScriptArguments(args);
+    const TScriptInput input = ParseScriptArguments(args, kLayoutSpec);
     std::u16string first;
     {
         TInputLines lines(input.File(), kInputLimit, true);
@@ -94,7 +104,7 @@ int LayoutCommand(const std::vector<std::string>& args) {
 // Line by line as the lines arrive: the joined text is printed as it grows,
 // and reading stops once the output has failed.
 int JoinCommand(const std::vector<std::string>& args) {
-    const TScriptInput input = ParseScriptArguments(args);
+    const TScriptInput input = ParseScriptArguments(args, kJoinSpec);
     TInputLines lines(input.File(), kInputLimit, true);
     std::string line;
     while (std::cout && lines.Next(line)) input.text.Write(input.text.Encode(WithoutIndent(input.text.Decode(line))));

@@ -2,12 +2,17 @@
 #include <string>
 #include <vector>
 
+#include "Arguments.h"
+
 namespace orbel::cli {
 
-// orbel layout [--cp932] [FILE]: lays out the first line.
+extern const TCommandSpec kLayoutSpec;
+extern const TCommandSpec kJoinSpec;
+
+// Lays out the first line.
 int LayoutCommand(const std::vector<std::string>& args);
 
-// orbel join [--cp932] [FILE]: joins all lines into one.
+// Joins all lines into one.
 int JoinCommand(const std::vector<std::string>& args);
 
 }  // namespace orbel::cli

@@ -2,17 +2,18 @@
 // without a display. It shares the core with the window.
 #include <functional>
 #include <iostream>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "Arguments.h"
+#include "CliTexts.h"
 #include "Console.h"
 #include "ConvertCommand.h"
 #include "CryptCommand.h"
 #include "ErrorReport.h"
 #include "ExitStatus.h"
 #include "FileSystem.h"
+#include "FillText.h"
 #include "LayoutCommand.h"
 #include "OrbelConfig.h"
 
@@ -22,50 +23,31 @@ using namespace orbel::cli;
 namespace {
 
 struct TCommand {
+    const TCommandSpec& spec;
     std::function<int(const std::vector<std::string>&)> run;
-    const char* usage;
 };
 
-const std::map<std::string, TCommand>& Commands() {
-    static const std::map<std::string, TCommand> commands = {
-        {"convert",
-         {ConvertCommand,
-          "orbel convert [--yes] [--keep-gif] [--program-folder DIR] BASIC_FILE\n"
-          "  Converts a 2.00 personality to the 2.11 layout in the program folder.\n"
-          "  --yes             write without asking\n"
-          "  --keep-gif        keep .gif image names (default: change them to .bmp)\n"
-          "  --program-folder  where the outputs go; by default this program's folder when\n"
-          "                    it is writable and not where the program is installed, else\n"
-          "                    the folder chosen in the window (program-folder=DIR in\n"
-          "                    $XDG_CONFIG_HOME/orbel-utilities/settings)"}},
-        {"encrypt",
-         {[](const auto& args) { return CryptCommand(kEncipher, args); },
-          "orbel encrypt [--key-file FILE] [--list LIST_FILE] [FILE ...]\n"
-          "  Enciphers the files in place, keeping a .bak backup of each.\n"
-          "  --key-file  the key is its first line (UTF-8; - for standard input);\n"
-          "              without it the key is asked on the terminal\n"
-          "  --list      a file list as the Encrypt page saves it, processed first"}},
-        {"decrypt",
-         {[](const auto& args) { return CryptCommand(kDecipher, args); },
-          "orbel decrypt [--key-file FILE] [--list LIST_FILE] [FILE ...]\n"
-          "  Deciphers the files in place, keeping a .bak backup of each (options as encrypt)."}},
-        {"layout",
-         {LayoutCommand,
-          "orbel layout [--cp932] [FILE]\n"
-          "  Lays out the first line of FILE (or standard input) over indented lines.\n"
-          "  --cp932  read and print code page 932 bytes instead of UTF-8"}},
-        {"join",
-         {JoinCommand,
-          "orbel join [--cp932] [FILE]\n"
-          "  Joins the lines of FILE (or standard input) into one line, dropping indents."}},
+// In the order the help lists them.
+const std::vector<TCommand>& Commands() {
+    static const std::vector<TCommand> commands = {
+        {kConvertSpec, ConvertCommand},
+        {kEncryptSpec, [](const auto& args) { return CryptCommand(kEncipher, args); }},
+        {kDecryptSpec, [](const auto& args) { return CryptCommand(kDecipher, args); }},
+        {kLayoutSpec, LayoutCommand},
+        {kJoinSpec, JoinCommand},
     };
     return commands;
 }
 
+const TCommand* FindCommand(const std::string& name) {
+    for (const TCommand& command : Commands())
+        if (command.spec.name == name) return &command;
+    return nullptr;
+}
+
 void PrintHelp(std::ostream& out) {
     out << "Usage: orbel COMMAND [OPTIONS] [ARGUMENTS]\n\n";
-    for (const char* name : {"convert", "encrypt", "decrypt", "layout", "join"})
-        out << Commands().at(name).usage << "\n\n";
+    for (const TCommand& command : Commands()) out << UsageText(command.spec) << "\n\n";
     out << "orbel --help | orbel COMMAND --help | orbel --version\n";
 }
 
@@ -78,7 +60,7 @@ bool AsksForHelp(const std::vector<std::string>& args) {
 }
 
 int Run(const std::vector<std::string>& args) {
-    if (args.empty()) throw EUsage("コマンドを指定してください (orbel --help)");
+    if (args.empty()) throw EUsage(std::string(kNoCommandText));
     if (args[0] == "--help" || args[0] == "-h") {
         PrintHelp(std::cout);
         return kExitDone;
@@ -87,14 +69,14 @@ int Run(const std::vector<std::string>& args) {
         std::cout << kVersionText << "\n";
         return kExitDone;
     }
-    const auto command = Commands().find(args[0]);
-    if (command == Commands().end()) throw EUsage("不明なコマンド " + args[0] + " です (orbel --help)");
+    const TCommand* command = FindCommand(args[0]);
+    if (!command) throw EUsage(FillText(kUnknownCommandText, {args[0]}));
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (AsksForHelp(rest)) {
-        std::cout << command->second.usage << "\n";
+        std::cout << UsageText(command->spec) << "\n";
         return kExitDone;
     }
-    return command->second.run(rest);
+    return command->run(rest);
 }
 
 int RunReported(const std::vector<std::string>& args) {

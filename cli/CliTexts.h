@@ -1,0 +1,38 @@
+#pragma once
+// The command line's own messages, each a whole sentence; %1, %2 … are
+// filled in with FillText. The options' help lives with their declarations
+// (the TCommandSpec of each command).
+#include <string_view>
+
+namespace orbel::cli {
+
+// Usage errors, exit status 2.
+inline constexpr std::string_view kNoCommandText = "コマンドを指定してください (orbel --help)";
+inline constexpr std::string_view kUnknownCommandText = "不明なコマンド %1 です (orbel --help)";
+inline constexpr std::string_view kUnknownOptionText = "不明なオプション %1 です";
+inline constexpr std::string_view kOptionNeedsValueText = "オプション %1 には値が必要です";
+inline constexpr std::string_view kOptionGivenTwiceText = "オプション %1 が二度指定されています";
+inline constexpr std::string_view kOneBasicFileText = "人格基本ファイルを一つ指定してください";
+inline constexpr std::string_view kOneFileOnlyText = "ファイルは一つだけ指定してください";
+inline constexpr std::string_view kKeySourceText = "鍵は --key-file で指定するか端末から入力してください";
+inline constexpr std::string_view kNoKeyText = "鍵が指定されていません";
+// %1 the program's folder, %2 the settings file or kNoSettingsFileText, %3 its key.
+inline constexpr std::string_view kNoProgramFolderText =
+    "書き込み先のプログラムフォルダが決まっていません (このプログラムのフォルダ %1 には書き込みません)。"
+    "--program-folder DIR で指定するか、ウィンドウのメニュー「設定」→「プログラムフォルダの選択」で選ぶか、"
+    "設定ファイル %2 に %3=DIR の行を書いてください";
+inline constexpr std::string_view kNoSettingsFileText = "(なし)";
+
+// Prompts on the terminal.
+inline constexpr std::string_view kKeyPromptText = "鍵: ";
+inline constexpr std::string_view kYesNoPromptText = "[y/N] ";
+
+// Input and output, exit status 1.
+inline constexpr std::string_view kStdoutFailedText = "標準出力に書き込めません (%1)";  // %1 the system's reason
+inline constexpr std::string_view kStdinFailedText = "標準入力を読めません";
+// Where a line too long was read: %1 the source, %2 its line number.
+inline constexpr std::string_view kInputLineText = "%1 の %2 行目";
+inline constexpr std::string_view kInputFileText = "ファイル %1";
+inline constexpr std::string_view kStdinText = "標準入力";
+
+}  // namespace orbel::cli
