@@ -6,6 +6,7 @@
 #include "BackgroundWork.h"
 #include "Prompts.h"
 #include "QtText.h"
+#include "UiTexts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,7 +48,7 @@ void TFormConversionHost::ShowMessage(const std::string& text) {
 }
 
 QString TFormConversionHost::FolderNote() const {
-    return u"書き込み先: "_s + PathToQString(programFolder_);
+    return kWriteFolderNoteText.arg(PathToQString(programFolder_));
 }
 
 std::filesystem::path TFormConversionHost::ProgramFolder() {

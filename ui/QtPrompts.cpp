@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include "QtText.h"
+#include "UiTexts.h"
 #include "WindowFrame.h"
 
 using namespace Qt::StringLiterals;
@@ -82,9 +83,9 @@ void TQtPrompts::Message(const QString& text) {
 }
 
 bool TQtPrompts::Confirm(const QString& text) {
-    TMessageBox box(QMessageBox::Information, u"情報"_s, text);
+    TMessageBox box(QMessageBox::Information, kConfirmCaption.toString(), text);
     QPushButton* ok = box.addButton(u"OK"_s, QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(u"キャンセル"_s, QMessageBox::RejectRole);
+    QPushButton* cancel = box.addButton(kCancelCaption.toString(), QMessageBox::RejectRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(cancel);
     box.exec();

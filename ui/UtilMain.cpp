@@ -9,7 +9,6 @@
 #include <QScreen>
 #include <QTabWidget>
 
-#include <array>
 #include <exception>
 
 #include "BackgroundWork.h"
@@ -20,6 +19,7 @@
 #include "QtText.h"
 #include "Settings.h"
 #include "StatusBar.h"
+#include "UiTexts.h"
 #include "WindowFrame.h"
 
 using namespace Qt::StringLiterals;
@@ -29,23 +29,6 @@ namespace orbel {
 TFormMain* FormMain = nullptr;
 
 namespace {
-
-// The status text of each page, by its position in the page control.
-constexpr std::array<const char*, 4> PageDescriptions = {
-    "ver2.00 -> ver2.10 人格データ変換",
-    "マロウ先生が人格を診断… (準備中)",
-    "ファイルの暗号化・復号",
-    "OrbelScript アナライザ",
-};
-
-// Follows the version line in the About box.
-constexpr const char* kAboutCredits =
-    "\n"
-    "作成: Orbel Utilities 開発者一同\n"
-    "このソフトウェアは無料で使用でき、改変しない限り自由に再配布できます。\n"
-    "このソフトウェアは無保証です。使用によって生じたいかなる損害にも作者は責任を負いません。";
-
-const QString kProgramFolderCaption = u"プログラムフォルダの選択 (変換したファイルの書き込み先)"_s;
 
 // Window place and outer sizes, frame included, in pixels at 96 dpi.
 constexpr QPoint kStartPlace(208, 107);
@@ -126,11 +109,11 @@ void TFormMain::ShowStatus(const QString& text) {
 }
 
 void TFormMain::PageControlChange() {
-    ShowStatus(QString::fromUtf8(PageDescriptions.at(PageControl->currentIndex())));
+    ShowStatus(kPageDescriptions.at(PageControl->currentIndex()).toString());
 }
 
 void TFormMain::MenuAboutClick() {
-    prompts_.Message(QString::fromUtf8(kVersionText) + u"\n"_s + QString::fromUtf8(kAboutCredits));
+    prompts_.Message(QString::fromUtf8(kVersionText) + u"\n"_s + kAboutCreditsText.toString());
 }
 
 void TFormMain::MenuProgramFolderClick() {
@@ -140,9 +123,9 @@ void TFormMain::MenuProgramFolderClick() {
 
 bool TFormMain::AskProgramFolder() {
     const std::filesystem::path start = programFolder_.Folder().value_or(QStringToPath(QDir::homePath()));
-    const std::optional<std::filesystem::path> chosen = prompts_.ChooseFolder(kProgramFolderCaption, start);
+    const std::optional<std::filesystem::path> chosen = prompts_.ChooseFolder(kProgramFolderCaption.toString(), start);
     if (!chosen) return false;
-    ShowStatus(u"プログラムフォルダ: "_s + PathToQString(*chosen));
+    ShowStatus(kProgramFolderStatusText.arg(PathToQString(*chosen)));
     programFolder_.Choose(*chosen);  // a settings file that cannot be saved ends the command after this
     return true;
 }
