@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Blanks.h"
 #include "CodePage932.h"
 #include "ConversionTables.h"
 #include "Fold.h"
@@ -229,10 +230,6 @@ std::string_view Recoded(std::string_view character) {
     return Tables().recoded.at(code);
 }
 
-bool IsBlank(char c) {
-    return c >= 0x01 && c <= 0x20;
-}
-
 void SkipBlanks(std::string_view line, size_t& i) {
     while (i < line.size() && IsBlank(line[i])) ++i;
 }
@@ -269,7 +266,7 @@ size_t SplitRecordFields(std::string_view line, std::array<std::string, 3>& fiel
             ReadQuotedField(line, i, field);
         } else {
             const size_t start = i;
-            while (i < line.size() && line[i] != ',' && static_cast<unsigned char>(line[i]) > 0x20) ++i;
+            while (i < line.size() && line[i] != ',' && !IsBlankOrNul(line[i])) ++i;
             field.assign(line, start, i - start);
         }
         SkipBlanks(line, i);

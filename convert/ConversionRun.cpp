@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "Blanks.h"
 #include "ByteLineConverter.h"
 #include "CodePage932.h"
 #include "Exception.h"
@@ -53,11 +54,10 @@ struct TRunState {
     std::array<TSlot, kSlotCount> slots;
 };
 
-std::string TrimBlanks(std::string_view text) {
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+std::string TrimBlanksAndNuls(std::string_view text) {
     size_t begin = 0, end = text.size();
-    while (begin < end && blank(text[begin])) ++begin;
-    while (end > begin && blank(text[end - 1])) --end;
+    while (begin < end && IsBlankOrNul(text[begin])) ++begin;
+    while (end > begin && IsBlankOrNul(text[end - 1])) --end;
     return std::string(text.substr(begin, end - begin));
 }
 
@@ -124,7 +124,7 @@ void SaveOutput(const fs::path& path, const TLineList& lines) {
 }
 
 void TakeBasicFields(const TLineList& lines, TRunState& run) {
-    run.name = TrimBlanks(lines[1]);
+    run.name = TrimBlanksAndNuls(lines[1]);
     run.dataFolderBytes = ExcludeAnsiTrailingDelimiter(lines[2]);
     run.dataFolder = Cp932ToUnicode(run.dataFolderBytes);
     for (size_t k = 0; k < kSlotCount; ++k) {

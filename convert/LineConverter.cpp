@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "Blanks.h"
 #include "CodePage932.h"
 #include "ConversionTables.h"
 #include "Fold.h"
@@ -74,10 +75,6 @@ bool HasBrace(std::u16string_view text) {
     return std::ranges::any_of(text, [](char16_t c) { return c == u'{' || c == u'\uFF5B'; });
 }
 
-bool IsBlank(char16_t c) {
-    return c >= 0x01 && c <= 0x20;
-}
-
 void SkipBlanks(std::u16string_view line, size_t& i) {
     while (i < line.size() && IsBlank(line[i])) ++i;
 }
@@ -114,7 +111,7 @@ std::vector<std::u16string> SplitCommaText(std::u16string_view line) {
             fields.push_back(ReadQuotedField(line, i));
         } else {
             const size_t start = i;
-            while (i < line.size() && line[i] != u',' && line[i] > 0x20) ++i;
+            while (i < line.size() && line[i] != u',' && !IsBlankOrNul(line[i])) ++i;
             fields.emplace_back(line.substr(start, i - start));
         }
         SkipBlanks(line, i);

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "Blanks.h"
+
 namespace orbel {
 
 namespace {
 
 constexpr std::size_t kNone = std::u16string_view::npos;
-// Characters U+0000..U+0020 count as blank: they are dropped from the end of
-// an opened group's content.
-bool IsBlank(char16_t c) {
-    return c <= u' ';
-}
 
 // A "{" opens out when its inner text holds a bar or a further group. A
 // simple group holds neither, so the first brace or bar after the "{"
@@ -232,7 +229,7 @@ private:
         std::size_t end = begin;
         for (; end < text_.size() && !StopsText(end); ++end) PassText(text_[end]);
         std::size_t lastNonBlank = end;
-        while (lastNonBlank > begin && IsBlank(text_[lastNonBlank - 1])) --lastNonBlank;
+        while (lastNonBlank > begin && IsBlankOrNul(text_[lastNonBlank - 1])) --lastNonBlank;
         if (lastNonBlank > begin) {
             FlushHeldBack();
             IndentLines(begin, lastNonBlank);

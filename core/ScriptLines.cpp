@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Blanks.h"
+
 namespace orbel {
 
 std::u16string LinizeLines(const std::vector<std::u16string>& lines) {
@@ -11,7 +13,7 @@ std::u16string LinizeLines(const std::vector<std::u16string>& lines) {
 }
 
 std::u16string_view WithoutIndent(std::u16string_view line) {
-    const auto first = std::find_if(line.begin(), line.end(), [](char16_t c) { return c > u' '; });
+    const auto first = std::find_if(line.begin(), line.end(), [](char16_t c) { return !IsBlankOrNul(c); });
     return line.substr(static_cast<size_t>(first - line.begin()));
 }
 

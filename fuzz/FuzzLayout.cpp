@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "Blanks.h"
 #include "FuzzCheck.h"
 #include "LayoutReference.h"
 #include "LayoutScript.h"
@@ -58,10 +59,6 @@ std::vector<std::size_t> OpenedGroups(std::u16string_view text) {
     return closeOf;
 }
 
-bool IsBlank(char16_t c) {
-    return c <= u' ';
-}
-
 // The join of the layout, predicted from the text alone.
 class TJoinModel {
 public:
@@ -76,7 +73,7 @@ public:
 
 private:
     static void Put(std::u16string& out, bool& strip, char16_t c) {
-        if (strip && IsBlank(c)) return;
+        if (strip && IsBlankOrNul(c)) return;
         strip = false;
         out += c;
     }
@@ -91,7 +88,7 @@ private:
                 std::u16string content;
                 bool contentStrip = true;
                 Walk(i + 1, closeOf_[i], true, content, contentStrip);
-                while (!content.empty() && IsBlank(content.back())) content.pop_back();
+                while (!content.empty() && IsBlankOrNul(content.back())) content.pop_back();
                 out += content;
                 out += u'}';
                 strip = true;

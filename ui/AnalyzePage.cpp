@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Anchors.h"
+#include "Blanks.h"
 #include "CodePage932.h"
 #include "Controls.h"
 #include "Fonts.h"
@@ -43,7 +44,7 @@ QString MemoText(const QPlainTextEdit& memo) {
 
 // True when something other than U+0000..U+0020 is left after trimming.
 bool HasVisibleText(const QString& text) {
-    return std::ranges::any_of(text, [](QChar c) { return c.unicode() > 0x20; });
+    return std::ranges::any_of(text, [](QChar c) { return !IsBlankOrNul(c.unicode()); });
 }
 
 }  // namespace
