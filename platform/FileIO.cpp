@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "Exception.h"
-#include "FileSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -87,26 +86,87 @@ bool HasLinkLoop(const fs::path& path) {
     return ec == std::errc::too_many_symbolic_link_levels;
 }
 
-void WriteFileAtomically(const fs::path& requested, std::string_view bytes, const TWriteRules& rules) {
+namespace {
+
+// The file a write replaces, once the rules and the checks allow it.
+fs::path CheckedTarget(const fs::path& requested, const TWriteRules& rules) {
     const fs::path target = WriteTarget(requested, rules);
     std::error_code ec;
     const bool exists = fs::is_regular_file(target, ec);
     if (fs::is_directory(target, ec) || (exists && !MayWrite(target))) throw EFCreateError(requested);
     if (!NameFits(target)) throw EFCreateError(requested, kNameTooLongReason);
+    return target;
+}
 
-    TTemporaryFile temp(target.parent_path(), !rules.permissionsOf.empty() ? rules.permissionsOf
-                                              : exists                     ? target
-                                                                           : fs::path());
-    if (!temp.IsOpen()) throw EFCreateError(requested);
-    if (!temp.Write(bytes)) throw EWriteError(requested);
+// Where the written file takes its permissions, owner and group from.
+fs::path PermissionsModel(const fs::path& target, const TWriteRules& rules) {
+    if (!rules.permissionsOf.empty()) return rules.permissionsOf;
+    return FileExists(target) ? target : fs::path();
+}
+
+void ReplaceTarget(TTemporaryFile& temp, const fs::path& requested, const fs::path& target) {
     switch (temp.Replace(target)) {
         case TReplaceResult::Replaced:
             return;
+        case TReplaceResult::WriteFailed:
+            throw EWriteError(requested);
         case TReplaceResult::NameTooLong:
             throw EFCreateError(requested, kNameTooLongReason);
         case TReplaceResult::Failed:
             throw EFCreateError(requested);
     }
+}
+
+constexpr size_t kWriteBlock = size_t{1} << 20;
+
+}  // namespace
+
+TAtomicFile::TAtomicFile(const fs::path& path, const TWriteRules& rules, const fs::path& temporaryFolder)
+    : requested_(path),
+      target_(CheckedTarget(path, rules)),
+      temp_(temporaryFolder.empty() ? target_.parent_path() : temporaryFolder, PermissionsModel(target_, rules)) {
+    if (!temp_.IsOpen()) throw EFCreateError(requested_);
+}
+
+void TAtomicFile::Write(std::string_view bytes) {
+    if (block_.size() + bytes.size() <= kWriteBlock) {
+        block_ += bytes;
+        return;
+    }
+    WriteBlock();
+    if (bytes.size() >= kWriteBlock) {
+        if (!temp_.Write(bytes)) throw EWriteError(requested_);
+    } else {
+        block_ = bytes;
+    }
+}
+
+void TAtomicFile::WriteLine(std::string_view line) {
+    Write(line);
+    Write("\r\n");
+}
+
+void TAtomicFile::WriteBlock() {
+    if (!temp_.Write(block_)) throw EWriteError(requested_);
+    block_.clear();
+}
+
+void TAtomicFile::Commit() {
+    WriteBlock();
+    ReplaceTarget(temp_, requested_, target_);
+}
+
+void WriteFileAtomically(const fs::path& requested, std::string_view bytes, const TWriteRules& rules) {
+    TAtomicFile file(requested, rules);
+    file.Write(bytes);
+    file.Commit();
+}
+
+void LinkOrCopyFile(const fs::path& source, const fs::path& requested, const TWriteRules& rules) {
+    const fs::path target = CheckedTarget(requested, rules);
+    TTemporaryFile temp = TTemporaryFile::LinkOrCopy(source, target.parent_path());
+    if (!temp.IsOpen()) throw EFCreateError(requested);
+    ReplaceTarget(temp, requested, target);
 }
 
 }  // namespace orbel

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "FileSystem.h"
+
 namespace orbel {
 
 // True when a regular file (not a folder) exists at the path.
@@ -42,6 +44,45 @@ struct TWriteRules {
 // for its file system) and EWriteError when the write stops short; either way
 // the target is left as it was and no temporary file remains.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, const TWriteRules& rules = {});
+
+// A file written piece by piece as WriteFileAtomically writes it whole: the
+// pieces go to a temporary file, gathered into large blocks, and it takes the
+// target's place only on Commit. Destroyed before that, or after a failure,
+// it leaves the target as it was and no temporary behind.
+class TAtomicFile {
+public:
+    // Checks the target as WriteFileAtomically does (EFCreateError). The
+    // temporary is made beside the target or, when given, in
+    // `temporaryFolder`: one on the same file system, for a target whose
+    // folder is only made before Commit.
+    explicit TAtomicFile(const std::filesystem::path& path, const TWriteRules& rules = {},
+                         const std::filesystem::path& temporaryFolder = {});
+
+    // Throw EWriteError when the bytes cannot be written.
+    void Write(std::string_view bytes);
+    // The line followed by CR LF, as line lists are written.
+    void WriteLine(std::string_view line);
+
+    // Flushes everything to the disk and renames the temporary over the
+    // target; throws EWriteError or EFCreateError, the target left as it was.
+    void Commit();
+
+private:
+    void WriteBlock();
+
+    std::filesystem::path requested_;
+    std::filesystem::path target_;
+    TTemporaryFile temp_;
+    std::string block_;
+};
+
+// Gives `target` the data of the existing file `source` atomically: the same
+// data under a second name where the file system allows it (nothing is
+// copied, and permissions, owner and group are the source's), a copy with
+// the source's permissions, owner and group elsewhere. The rules, checks and
+// errors of WriteFileAtomically apply to the target.
+void LinkOrCopyFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                    const TWriteRules& rules = {});
 
 // True when the name is a symbolic link, whatever it leads to.
 bool IsLink(const std::filesystem::path& path);

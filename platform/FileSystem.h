@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orbel {
@@ -26,6 +27,7 @@ bool NameFits(const std::filesystem::path& path);
 enum class TReplaceResult {
     Replaced,
     NameTooLong,
+    WriteFailed,  // the bytes could not be flushed to the disk
     Failed,
 };
 
@@ -42,18 +44,33 @@ public:
     ~TTemporaryFile();
     TTemporaryFile(const TTemporaryFile&) = delete;
     TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+    TTemporaryFile(TTemporaryFile&& other) noexcept
+        : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, -1)) {}
+
+    // A temporary file in `folder` that holds the data of the existing file
+    // `source` (a link there is followed): the same data under a second name
+    // (a hard link) where the file system allows it, so that nothing is
+    // copied; otherwise (another file system, one without hard links) a copy
+    // with the permissions, owner and group of the source. IsOpen() tells
+    // whether either could be made.
+    static TTemporaryFile LinkOrCopy(const std::filesystem::path& source, const std::filesystem::path& folder);
 
     bool IsOpen() const { return handle_ >= 0; }
     const std::filesystem::path& Path() const { return path_; }
 
-    // Writes every byte and flushes them to the disk; false on any failure.
+    // Writes every byte; false on any failure. The bytes reach the disk by
+    // Replace.
     bool Write(std::string_view bytes);
 
-    // Closes the file and renames it over `target` (a link there is replaced
-    // as a name, never followed).
+    // Flushes the file to the disk, closes it and renames it over `target` (a
+    // link there is replaced as a name, never followed). Should the target
+    // already be this very file under its other name, the temporary name is
+    // removed all the same.
     TReplaceResult Replace(const std::filesystem::path& target);
 
 private:
+    TTemporaryFile() = default;
+
     std::filesystem::path path_;
     std::intptr_t handle_ = -1;
 };

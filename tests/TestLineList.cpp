@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Exception.h"
 #include "FileIO.h"
@@ -149,4 +151,82 @@ TEST(LineList, ReadsAreBoundedAndStopAtTheFirstNul) {
     EXPECT_EQ(ReadFileUpToNul(folder / "nul.txt").substr(0, 11), bytes.substr(0, 11));
     const TLineText text = LoadLines("/proc/self/pagemap");
     EXPECT_TRUE(text.cutAtNul);
+}
+
+namespace {
+
+size_t EntriesIn(const fs::path& folder) {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+}  // namespace
+
+TEST(AtomicFile, TheTargetChangesOnlyOnCommit) {
+    TempFolder folder;
+    const fs::path target = folder / "out.txt";
+    WriteBytes(target, "old");
+    {
+        TAtomicFile file(target);
+        file.WriteLine("a");
+        file.Write(std::string(3 << 20, 'b'));  // past the block: written at once
+        file.WriteLine("");
+        EXPECT_EQ(ReadBytes(target), "old");
+        EXPECT_EQ(EntriesIn(folder.Path()), 2u) << "the temporary beside the target";
+    }
+    EXPECT_EQ(ReadBytes(target), "old") << "destroyed without Commit";
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u);
+
+    TAtomicFile file(target);
+    file.WriteLine("a");
+    file.Write(std::string(3 << 20, 'b'));
+    file.WriteLine("");
+    file.Commit();
+    EXPECT_EQ(ReadBytes(target), "a\r\n" + std::string(3 << 20, 'b') + "\r\n");
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u);
+
+    // A target whose folder is made later: the temporary waits elsewhere.
+    TAtomicFile later(folder / "new" / "out.txt", {}, folder.Path());
+    later.Write("x");
+    fs::create_directory(folder / "new");
+    later.Commit();
+    EXPECT_EQ(ReadBytes(folder / "new" / "out.txt"), "x");
+    EXPECT_EQ(EntriesIn(folder.Path()), 2u);
+}
+
+TEST(LinkOrCopyFile, TheSameDataUnderASecondNameOrACopy) {
+    TempFolder folder;
+    const fs::path source = folder / "a.txt";
+    WriteBytes(source, "data\n");
+    fs::permissions(source, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    WriteBytes(folder / "a.bak", "older backup");
+    LinkOrCopyFile(source, folder / "a.bak");
+    EXPECT_TRUE(fs::equivalent(source, folder / "a.bak")) << "linked, not copied";
+    EXPECT_EQ(EntriesIn(folder.Path()), 2u);
+    // Once more over the very same file: no temporary name stays behind.
+    LinkOrCopyFile(source, folder / "a.bak");
+    EXPECT_EQ(EntriesIn(folder.Path()), 2u);
+    EXPECT_EQ(ReadBytes(folder / "a.bak"), "data\n");
+
+    // A link at a name the rules refuse, and a source that is missing.
+    fs::create_symlink("a.txt", folder / "link.bak");
+    TWriteRules noLinks;
+    noLinks.followLink = false;
+    EXPECT_THROW(LinkOrCopyFile(source, folder / "link.bak", noLinks), EFCreateError);
+    EXPECT_THROW(LinkOrCopyFile(folder / "missing.txt", folder / "m.bak"), EFCreateError);
+    EXPECT_EQ(EntriesIn(folder.Path()), 3u);
+
+    // Across file systems no hard link can be made: the data are copied, with
+    // the source's permissions.
+    struct stat here {
+    }, shm{};
+    if (::stat(folder.Path().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const fs::path other = fs::path("/dev/shm") / ("orbel-test-" + std::to_string(::getpid()) + ".txt");
+    WriteBytes(other, "elsewhere");
+    fs::permissions(other, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    LinkOrCopyFile(other, folder / "b.bak");
+    EXPECT_EQ(ReadBytes(folder / "b.bak"), "elsewhere");
+    EXPECT_EQ(fs::status(folder / "b.bak").permissions(), fs::status(other).permissions());
+    EXPECT_EQ(EntriesIn(folder.Path()), 4u);
+    fs::remove(other);
 }

@@ -55,7 +55,29 @@ bool WriteEverything(int fd, std::string_view bytes) {
         if (put <= 0) return false;
         bytes.remove_prefix(static_cast<size_t>(put));
     }
-    return ::fsync(fd) == 0;
+    return true;
+}
+
+// Copies the bytes of the file into the open temporary, a block at a time.
+bool CopyInto(const fs::path& source, TTemporaryFile& temp) {
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string block(1 << 20, '\0');
+    bool copied = true;
+    for (;;) {
+        const ssize_t got = ::read(fd, block.data(), block.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            copied = got == 0;
+            break;
+        }
+        if (!temp.Write(std::string_view(block).substr(0, static_cast<size_t>(got)))) {
+            copied = false;
+            break;
+        }
+    }
+    ::close(fd);
+    return copied;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -116,6 +138,28 @@ TTemporaryFile::TTemporaryFile(const fs::path& folder, const fs::path& model) {
     }
 }
 
+TTemporaryFile TTemporaryFile::LinkOrCopy(const fs::path& source, const fs::path& folder) {
+    TTemporaryFile linked;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        linked.path_ = folder / TemporaryName();
+        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, linked.path_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST) continue;
+            break;  // another file system, one without hard links, a file this user may not link: copied
+        }
+        const int fd = ::open(linked.path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            ::unlink(linked.path_.c_str());
+            break;
+        }
+        (void)::flock(fd, LOCK_EX);
+        linked.handle_ = fd;
+        return linked;
+    }
+    TTemporaryFile copy(folder, source);
+    if (copy.IsOpen() && !CopyInto(source, copy)) return TTemporaryFile();
+    return copy;
+}
+
 TTemporaryFile::~TTemporaryFile() {
     if (handle_ >= 0) {
         ::close(static_cast<int>(handle_));
@@ -129,10 +173,17 @@ bool TTemporaryFile::Write(std::string_view bytes) {
 
 TReplaceResult TTemporaryFile::Replace(const fs::path& target) {
     if (handle_ < 0) return TReplaceResult::Failed;
+    const int fd = static_cast<int>(handle_);
+    if (::fsync(fd) != 0) return TReplaceResult::WriteFailed;
     if (::rename(path_.c_str(), target.c_str()) != 0)
         return errno == ENAMETOOLONG ? TReplaceResult::NameTooLong : TReplaceResult::Failed;
+    // Renaming a file over another name of itself changes nothing.
+    struct stat opened {
+    }, named{};
+    if (::fstat(fd, &opened) == 0 && ::lstat(path_.c_str(), &named) == 0 && SameFile(opened, named))
+        ::unlink(path_.c_str());
     // Renamed, the file is the target now: closing it releases the lock.
-    ::close(static_cast<int>(handle_));
+    ::close(fd);
     handle_ = -1;
     return TReplaceResult::Replaced;
 }
