@@ -3,6 +3,7 @@
 #include "ConversionRun.h"
 #include "Exception.h"
 #include "FakeConversionHost.h"
+#include "Personality.h"
 #include "TempFolder.h"
 
 using namespace orbel;
@@ -14,12 +15,6 @@ namespace {
 const std::string kConfirmation = "データファイルの解析が終わりました。\r\nOKボタンを押せばファイルを書き出します。";
 const std::string kWritten =
     "書き込みが終了しました。後はReferenceを参考にして修正してください\r\n画像ファイルは自分で移してください(汗)";
-
-std::string Crlf(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
-}
 
 // A personality in <temp>/in and a program folder <temp>/prog.
 class ConversionRunTest : public testing::Test {

@@ -2,6 +2,7 @@
 
 #include "CryptBatch.h"
 #include "Exception.h"
+#include "Personality.h"
 #include "TempFolder.h"
 
 using namespace orbel;
@@ -17,12 +18,6 @@ public:
     void ShowStatus(const std::string& text) override { statuses.push_back(text); }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
 };
-
-std::string Crlf(const TLineList& lines) {
-    std::string text;
-    for (const std::string_view line : lines) text.append(line).append("\r\n");
-    return text;
-}
 
 TLineList Process(CryptMode mode, const std::string& key, TLineList lines) {
     TCrypt crypt(mode);

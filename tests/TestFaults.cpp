@@ -19,6 +19,7 @@
 #include "FileIO.h"
 #include "FileSystem.h"
 #include "LineList.h"
+#include "Personality.h"
 #include "TempFolder.h"
 
 using namespace orbel;
@@ -120,12 +121,6 @@ TSnapshot Snapshot(const fs::path& folder) {
     return entries;
 }
 
-std::string Crlf(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
-}
-
 std::string ManyLines(size_t count) {
     std::vector<std::string> lines;
     for (size_t i = 0; i < count; ++i) lines.push_back("line " + std::to_string(i) + " of the file");
@@ -169,10 +164,7 @@ protected:
         host.chosen = in / "sample.txt";
     }
 
-    static std::vector<std::string> Basic() {
-        return {"header", "Sample", "sample\\", "talk.txt", "a1.txt",    "a2.txt",
-                "b1.txt", "b2.txt", "c1.txt",   "c2.txt",   "sample.bmp"};
-    }
+    static std::vector<std::string> Basic() { return BasicFileLines("sample\\"); }
 
     void WriteBasic(const std::vector<std::string>& utf8Lines) {
         std::vector<std::string> lines;

@@ -15,6 +15,7 @@
 #include "ErrorReport.h"
 #include "Fonts.h"
 #include "OrbelConfig.h"
+#include "Paths.h"
 #include "Prompts.h"
 #include "QtText.h"
 #include "Settings.h"
@@ -37,12 +38,8 @@ constexpr QSize kSmallestOuterSize(560, 460);
 
 }  // namespace
 
-std::filesystem::path ApplicationFolder() {
-    return QStringToPath(QCoreApplication::applicationDirPath());
-}
-
 TProgramFolder ProgramFolderOfThisCopy() {
-    return TProgramFolder::ForExecutable(ApplicationFolder(), SettingsFilePath());
+    return TProgramFolder::ForExecutable(ExecutableFolder(), SettingsFilePath());
 }
 
 TFormMain::TFormMain(TPrompts& prompts, TProgramFolder programFolder)

@@ -30,9 +30,6 @@ class TPrompts;
 class TRadioGroup;
 class TStatusBar;
 
-// The folder of the running executable.
-std::filesystem::path ApplicationFolder();
-
 // The program folder of the running copy: its own folder when portable, else
 // the user's choice from the settings file.
 TProgramFolder ProgramFolderOfThisCopy();

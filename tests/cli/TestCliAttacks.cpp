@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "FileSystem.h"
+#include "Personality.h"
 #include "Process.h"
 #include "TempFolder.h"
 
@@ -87,11 +88,7 @@ protected:
     void WritePersonality() {
         fs::create_directories(temp / "in" / "data");
         fs::create_directories(temp / "prog");
-        std::string basic;
-        for (const char* line : {"h", "Sample", "data\\", "talk.txt", "a1.txt", "a2.txt", "b1.txt", "b2.txt", "c1.txt",
-                                 "c2.txt", "sample.bmp"})
-            basic += std::string(line) + "\r\n";
-        WriteBytes(temp / "in" / "sample.txt", basic);
+        WriteBytes(temp / "in" / "sample.txt", Crlf(BasicFileLines("data\\")));
         WriteBytes(temp / "in" / "data" / "talk.txt", "{$x}\r\n");
     }
 

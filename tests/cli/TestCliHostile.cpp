@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "Personality.h"
 #include "Process.h"
 #include "TempFolder.h"
 
@@ -217,11 +218,7 @@ TEST_F(CliHostileTest, KeysThatAreGivenAreTaken) {
 TEST_F(CliHostileTest, KernelFileAsDataFileIsRefusedAtItsNul) {
     fs::create_directories(temp / "in" / "sample");
     fs::create_directories(temp / "prog");
-    std::string basic;
-    for (const char* line : {"h", "Sample", "sample", "talk.txt", "a1.txt", "a2.txt", "b1.txt", "b2.txt", "c1.txt",
-                             "c2.txt", "sample.bmp"})
-        basic += std::string(line) + "\r\n";
-    WriteBytes(temp / "in" / "sample.txt", basic);
+    WriteBytes(temp / "in" / "sample.txt", Crlf(BasicFileLines("sample")));
     fs::create_symlink("/proc/self/pagemap", temp / "in" / "sample" / "talk.txt");
     const TProcessResult r =
         RunProgram(ORBEL_CLI, {"convert", "--yes", "--program-folder", Path("prog"), Path("in/sample.txt")});
