@@ -21,8 +21,8 @@ inline constexpr std::array<QStringView, 4> kPageDescriptions = {
 inline constexpr QStringView kAboutCreditsText =
     u"\n"
     u"作成: Orbel Utilities 開発者一同\n"
-    u"このソフトウェアは MIT ライセンスのもとで配布しており、無料で使用、改変、再配布できます。\n"
-    u"このソフトウェアは無保証です。使用によって生じたいかなる損害にも作者は責任を負いません。";
+    u"このソフトウェアは MIT ライセンスで、使用・改変・再配布は自由です。\n"
+    u"無保証です。使用によって生じた損害に作者は責任を負いません。";
 
 inline constexpr QStringView kProgramFolderCaption = u"プログラムフォルダの選択 (変換したファイルの書き込み先)";
 inline constexpr QStringView kProgramFolderStatusText = u"プログラムフォルダ: %1";  // %1 the folder
