@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 
+#include "Personality.h"
 #include "Process.h"
 #include "TempFolder.h"
 
@@ -22,11 +24,7 @@ protected:
     void SetUp() override {
         fs::create_directories(in / "sample");
         fs::create_directories(prog);
-        std::string basic;
-        for (const char* line : {"h", "Sample", "sample", "talk.txt", "a1.txt", "a2.txt", "b1.txt", "b2.txt", "c1.txt",
-                                 "c2.txt", "sample.bmp"})
-            basic += std::string(line) + "\r\n";
-        WriteBytes(in / "sample.txt", basic);
+        WriteBytes(in / "sample.txt", Crlf(BasicFileLines("sample")));
         WriteBytes(in / "sample" / "talk.txt", Sjis("{topic}{$x} pic.gif\n"));
     }
 
@@ -100,6 +98,25 @@ TEST(CliUsage, UsageErrorsExitWithTwo) {
         EXPECT_EQ(help.exitStatus, 0);
         EXPECT_NE(help.out.find("orbel convert [--yes] [--keep-gif] [--program-folder DIR] BASIC_FILE"),
                   std::string::npos);
+    }
+}
+
+// The manual page documents every option that a command's usage text
+// declares, under the name the parser takes.
+TEST(CliUsage, ManualPageNamesEveryDeclaredOption) {
+    const std::string manual = ReadBytes(ORBEL_MANUAL_PAGE);
+    for (const char* command : {"convert", "encrypt", "decrypt", "layout", "join"}) {
+        std::istringstream usage(RunProgram(ORBEL_CLI, {command, "--help"}).out);
+        int options = 0;
+        for (std::string line; std::getline(usage, line);) {
+            if (!line.starts_with("  --")) continue;
+            const std::string name = line.substr(2, line.find(' ', 2) - 2);
+            std::string roff;  // the name as the page spells it, each hyphen escaped
+            for (const char c : name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+            EXPECT_NE(manual.find(roff), std::string::npos) << command << " " << name;
+            ++options;
+        }
+        EXPECT_GT(options, 0) << command;
     }
 }
 
