@@ -41,7 +41,8 @@ struct TSlot {
     std::string outputBytes;    // the same in the basic file's own bytes
     fs::path inputPath;         // the file read, or the path found missing
     bool found = false;
-    TLineList converted;
+    std::optional<TLineReader> input;   // opened before anything is written
+    std::optional<TAtomicFile> output;  // converted, waiting for the author's confirmation
 };
 
 struct TRunState {
@@ -65,11 +66,21 @@ std::string ToUtf8(std::u16string_view text) {
     return Utf16ToUtf8(text);
 }
 
+[[noreturn]] void RefuseNul(const fs::path& path) {
+    throw EConversionRefused("ファイル " + DisplayPath(path) + " に NUL 文字があるため変換できません");
+}
+
 TLineList LoadWhole(const fs::path& path) {
     TLineText text = LoadLines(path);
-    if (text.cutAtNul)
-        throw EConversionRefused("ファイル " + DisplayPath(path) + " に NUL 文字があるため変換できません");
+    if (text.cutAtNul) RefuseNul(path);
     return std::move(text.lines);
+}
+
+// The outputs are files the run names itself: never written through a link.
+TWriteRules OutputRules() {
+    TWriteRules rules;
+    rules.followLink = false;
+    return rules;
 }
 
 [[noreturn]] void RefuseOutside(const std::string& shown) {
@@ -116,11 +127,8 @@ void LockFolder(TFolderLocks& locks, const fs::path& folder) {
         throw EConversionRefused("フォルダ " + DisplayPath(folder) + " は別の処理が使用中のため書き出せません");
 }
 
-// The outputs are files the run names itself: never written through a link.
 void SaveOutput(const fs::path& path, const TLineList& lines) {
-    TWriteRules rules;
-    rules.followLink = false;
-    WriteFileAtomically(path, JoinLines(lines), rules);
+    WriteFileAtomically(path, JoinLines(lines), OutputRules());
 }
 
 void TakeBasicFields(const TLineList& lines, TRunState& run) {
@@ -145,24 +153,33 @@ std::string ReplaceGifWithBmp(std::string line) {
     return line;
 }
 
-void ConvertSlot(TConversionHost& host, const fs::path& inputFolder, const std::u16string& dataFolder, bool replaceGif,
-                 TSlot& slot) {
+void FindInput(const fs::path& inputFolder, const std::u16string& dataFolder, TSlot& slot) {
     const fs::path relative = AppendWindowsName({}, dataFolder + u"\\" + slot.fileName);
     slot.inputPath = ResolveLetterCase(inputFolder, relative);
-    if (!FileExists(slot.inputPath)) {
+    slot.found = FileExists(slot.inputPath);
+    if (slot.found) slot.input.emplace(slot.inputPath, kInputLimit);
+}
+
+// Each line is written as it is converted, so the run holds one line at a
+// time, however long the file.
+void ConvertSlot(TConversionHost& host, bool replaceGif, const fs::path& output, const fs::path& waitingFolder,
+                 TSlot& slot) {
+    slot.output.emplace(output, OutputRules(), waitingFolder);
+    if (!slot.found) {
         host.Log("NotFound: " + DisplayPath(slot.inputPath));
         return;
     }
-    TLineList lines = LoadWhole(slot.inputPath);
-    slot.found = true;
     host.Log("Open: " + DisplayPath(slot.inputPath) + " ...");
     TByteLineConverter converter;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        TConvertedLine result = converter.Convert(lines[i]);
-        slot.converted.push_back(replaceGif ? ReplaceGifWithBmp(std::move(result.line)) : std::move(result.line));
+    std::string line;
+    for (size_t i = 0; slot.input->Next(line); ++i) {
+        TConvertedLine result = converter.Convert(line);
+        slot.output->WriteLine(replaceGif ? ReplaceGifWithBmp(std::move(result.line)) : result.line);
         if (!result.warnings.empty())
             host.Log("Line" + std::to_string(i) + ": " + ToUtf8(Cp932ToUnicode(result.warnings)));
     }
+    if (slot.input->CutAtNul()) RefuseNul(slot.inputPath);
+    slot.input.reset();
 }
 
 // The run must never write over one of the files it read.
@@ -211,11 +228,7 @@ TConversionOutcome ConversionRun(TConversionHost& host) {
 
     const bool replaceGif = host.ReplaceGifWithBmp();
     const fs::path inputFolder = run.basicFile.parent_path();
-    for (TSlot& slot : run.slots) ConvertSlot(host, inputFolder, run.dataFolder, replaceGif, slot);
-    if (run.balloon) {
-        host.Log(kBalloonAttention1);
-        host.Log(kBalloonAttention2);
-    }
+    for (TSlot& slot : run.slots) FindInput(inputFolder, run.dataFolder, slot);
 
     const fs::path programFolder = host.ProgramFolder();
     const fs::path controlPath = programFolder / ChangeFileExt(run.basicFile.filename(), ".obc");
@@ -234,15 +247,26 @@ TConversionOutcome ConversionRun(TConversionHost& host) {
     RefuseLinkedOutput(controlPath, realProgramFolder);
     RefuseOverwritingInput(controlPath, inputs);
 
-    if (!host.Confirm(kConfirmation)) return TConversionOutcome::Cancelled;
-
+    // The converted files wait as temporaries beside their targets, or in the
+    // program folder while the data folder is still to be made; a refusal,
+    // an error or Cancel removes them, and OK renames them into place.
     TFolderLocks locks;
     LockFolder(locks, programFolder);
     const fs::path outputFolder = AppendWindowsName(programFolder, run.dataFolder);
+    LockFolder(locks, outputFolder);
+    const fs::path waitingFolder = fs::is_directory(outputFolder, ec) ? fs::path() : programFolder;
+    for (size_t k = 0; k < kSlotCount; ++k) ConvertSlot(host, replaceGif, outputs[k], waitingFolder, run.slots[k]);
+    if (run.balloon) {
+        host.Log(kBalloonAttention1);
+        host.Log(kBalloonAttention2);
+    }
+
+    if (!host.Confirm(kConfirmation)) return TConversionOutcome::Cancelled;
+
     std::error_code ignored;  // a folder that cannot be made shows as the files' create errors
     fs::create_directory(outputFolder, ignored);
     LockFolder(locks, outputFolder);
-    for (size_t k = 0; k < kSlotCount; ++k) SaveOutput(outputs[k], run.slots[k].converted);
+    for (TSlot& slot : run.slots) slot.output->Commit();
     SaveOutput(controlPath, ControlFile(run));
     host.ShowMessage(kWritten);
     return TConversionOutcome::Written;

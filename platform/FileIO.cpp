@@ -88,14 +88,13 @@ bool HasLinkLoop(const fs::path& path) {
 
 namespace {
 
-// The file a write replaces, once the rules and the checks allow it.
-fs::path CheckedTarget(const fs::path& requested, const TWriteRules& rules) {
-    const fs::path target = WriteTarget(requested, rules);
+// Whether the target may be replaced: not a folder, not a file this user
+// may not write, a name its file system can hold.
+void CheckReplaceable(const fs::path& requested, const fs::path& target) {
     std::error_code ec;
     const bool exists = fs::is_regular_file(target, ec);
     if (fs::is_directory(target, ec) || (exists && !MayWrite(target))) throw EFCreateError(requested);
     if (!NameFits(target)) throw EFCreateError(requested, kNameTooLongReason);
-    return target;
 }
 
 // Where the written file takes its permissions, owner and group from.
@@ -123,7 +122,7 @@ constexpr size_t kWriteBlock = size_t{1} << 20;
 
 TAtomicFile::TAtomicFile(const fs::path& path, const TWriteRules& rules, const fs::path& temporaryFolder)
     : requested_(path),
-      target_(CheckedTarget(path, rules)),
+      target_(WriteTarget(path, rules)),
       temp_(temporaryFolder.empty() ? target_.parent_path() : temporaryFolder, PermissionsModel(target_, rules)) {
     if (!temp_.IsOpen()) throw EFCreateError(requested_);
 }
@@ -153,6 +152,7 @@ void TAtomicFile::WriteBlock() {
 
 void TAtomicFile::Commit() {
     WriteBlock();
+    CheckReplaceable(requested_, target_);
     ReplaceTarget(temp_, requested_, target_);
 }
 
@@ -163,7 +163,8 @@ void WriteFileAtomically(const fs::path& requested, std::string_view bytes, cons
 }
 
 void LinkOrCopyFile(const fs::path& source, const fs::path& requested, const TWriteRules& rules) {
-    const fs::path target = CheckedTarget(requested, rules);
+    const fs::path target = WriteTarget(requested, rules);
+    CheckReplaceable(requested, target);
     TTemporaryFile temp = TTemporaryFile::LinkOrCopy(source, target.parent_path());
     if (!temp.IsOpen()) throw EFCreateError(requested);
     ReplaceTarget(temp, requested, target);

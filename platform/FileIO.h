@@ -51,10 +51,10 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 // it leaves the target as it was and no temporary behind.
 class TAtomicFile {
 public:
-    // Checks the target as WriteFileAtomically does (EFCreateError). The
-    // temporary is made beside the target or, when given, in
-    // `temporaryFolder`: one on the same file system, for a target whose
-    // folder is only made before Commit.
+    // Throws EFCreateError for a link the rules refuse or a temporary that
+    // cannot be made. The temporary is made beside the target or, when
+    // given, in `temporaryFolder`: one on the same file system, for a target
+    // whose folder is only made before Commit.
     explicit TAtomicFile(const std::filesystem::path& path, const TWriteRules& rules = {},
                          const std::filesystem::path& temporaryFolder = {});
 
@@ -64,7 +64,8 @@ public:
     void WriteLine(std::string_view line);
 
     // Flushes everything to the disk and renames the temporary over the
-    // target; throws EWriteError or EFCreateError, the target left as it was.
+    // target, once the target passes the checks of WriteFileAtomically;
+    // throws EWriteError or EFCreateError, the target left as it was.
     void Commit();
 
 private:

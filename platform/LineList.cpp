@@ -4,7 +4,9 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
+#include "Exception.h"
 #include "FileIO.h"
 
 namespace orbel {
@@ -67,6 +69,51 @@ TLineText SplitLines(std::string_view text) {
     TLineText result;
     result.lines = TLineList::FromText(std::string(text), result.cutAtNul);
     return result;
+}
+
+TLineReader::TLineReader(const std::filesystem::path& path, std::uintmax_t limit)
+    : path_(path), limit_(limit), file_(FileExists(path) ? std::fopen(path.c_str(), "rb") : nullptr) {
+    if (!file_) throw EFOpenError(path);
+}
+
+TLineReader::~TLineReader() {
+    std::fclose(file_);
+}
+
+bool TLineReader::Fill() {
+    block_.resize(size_t{1} << 16);
+    block_.resize(std::fread(block_.data(), 1, block_.size(), file_));
+    at_ = 0;
+    if (std::ferror(file_)) throw EFOpenError(path_);
+    return !block_.empty();
+}
+
+bool TLineReader::Next(std::string& line) {
+    line.clear();
+    while (!ended_) {
+        if (at_ == block_.size() && !Fill()) {
+            ended_ = true;
+            break;
+        }
+        if (std::exchange(lineFeedAfterReturn_, false) && block_[at_] == '\n') {
+            ++at_;
+            continue;
+        }
+        const auto begin = block_.begin() + static_cast<std::ptrdiff_t>(at_);
+        const auto stop = std::find_if(begin, block_.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+        line.append(begin, stop);
+        if (line.size() > limit_) throw ETooLarge("ファイル " + DisplayPath(path_) + " の行", limit_);
+        at_ = static_cast<size_t>(stop - block_.begin());
+        if (stop == block_.end()) continue;
+        ++at_;
+        if (*stop == '\0') {
+            ended_ = cutAtNul_ = true;
+            return !line.empty();
+        }
+        lineFeedAfterReturn_ = *stop == '\r';
+        return true;
+    }
+    return !line.empty();
 }
 
 bool HasControlByte(std::string_view text) {

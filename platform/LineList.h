@@ -7,6 +7,7 @@
 // ends the text. No byte-order mark is recognised. Writing puts CR LF after
 // every line, the last included.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <iterator>
@@ -118,6 +119,37 @@ bool ForEachLine(std::string_view text, Take&& take) {
     }
     return nul != std::string_view::npos;
 }
+
+// Reads a file line by line, split as SplitLines splits, holding no more
+// than the line and one block of the file.
+class TLineReader {
+public:
+    // Throws EFOpenError when the file is missing, is a folder or cannot be
+    // opened.
+    TLineReader(const std::filesystem::path& path, std::uintmax_t limit);
+    ~TLineReader();
+    TLineReader(const TLineReader&) = delete;
+    TLineReader& operator=(const TLineReader&) = delete;
+
+    // The next line into `line`; false at the end of the text, its end or a
+    // NUL. Throws EFOpenError when reading fails and ETooLarge for a line
+    // longer than the limit.
+    bool Next(std::string& line);
+    // Whether a NUL ended the text, once Next has returned false.
+    bool CutAtNul() const { return cutAtNul_; }
+
+private:
+    bool Fill();
+
+    std::filesystem::path path_;
+    std::uintmax_t limit_;
+    std::FILE* file_;
+    std::string block_;
+    size_t at_ = 0;
+    bool lineFeedAfterReturn_ = false;  // a CR ended the last line: an LF after it belongs to that break
+    bool ended_ = false;
+    bool cutAtNul_ = false;
+};
 
 // Bytes below 32 (NUL, tab, line breaks, escapes): no part of a line of
 // text the programs' files hold.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "ConversionRun.h"
 #include "Exception.h"
 #include "FakeConversionHost.h"
@@ -319,4 +322,88 @@ TEST_F(ConversionRunTest, ControlCharactersInNamesAreShownVisibly) {
     } catch (const EConversionRefused& e) {
         EXPECT_EQ(e.Message(), "出力先 ..\\\\x1b]0;title\\x07.obd はプログラムのフォルダの外を指すため書き出せません");
     }
+}
+
+namespace {
+
+// Every file under the folder with its bytes.
+std::map<fs::path, std::string> Contents(const fs::path& folder) {
+    std::map<fs::path, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder)] = ReadBytes(entry.path());
+    return files;
+}
+
+size_t TemporariesIn(const std::map<fs::path, std::string>& files) {
+    return static_cast<size_t>(std::count_if(files.begin(), files.end(), [](const auto& file) {
+        return file.first.filename().string().starts_with(".orbel-");
+    }));
+}
+
+// Looks at the program folder while the confirmation is shown.
+class PeekingHost : public FakeConversionHost {
+public:
+    std::map<fs::path, std::string> atConfirmation;
+    bool Confirm(const std::string& text) override {
+        atConfirmation = Contents(programFolder);
+        return FakeConversionHost::Confirm(text);
+    }
+};
+
+}  // namespace
+
+TEST_F(ConversionRunTest, ConvertedFilesWaitAsTemporariesThatOnlyOkPutsInPlace) {
+    PeekingHost peeking;
+    peeking.chosen = host.chosen;
+    peeking.programFolder = prog;
+    WriteBasic(WorkedBasic());
+    for (const char* name : {"talk.txt", "a1.txt", "a2.txt", "b1.txt", "b2.txt", "c1.txt", "c2.dat"})
+        WriteData(name, "plain\n");
+
+    // No data folder yet: the temporaries wait in the program folder, and
+    // Cancel leaves it empty.
+    peeking.confirm = false;
+    EXPECT_EQ(ConversionRun(peeking), TConversionOutcome::Cancelled);
+    EXPECT_EQ(TemporariesIn(peeking.atConfirmation), 7u);
+    EXPECT_EQ(peeking.atConfirmation.size(), 7u);
+    EXPECT_TRUE(Contents(prog).empty());
+
+    // Old outputs stay whole until OK; then only the new files remain.
+    fs::create_directory(prog / "sample");
+    WriteBytes(prog / "sample" / "talk.obd", "old talk\r\n");
+    WriteBytes(prog / "sample.obc", "old control\r\n");
+    const auto before = Contents(prog);
+    EXPECT_EQ(ConversionRun(peeking), TConversionOutcome::Cancelled);
+    EXPECT_EQ(peeking.atConfirmation.at("sample/talk.obd"), "old talk\r\n");
+    EXPECT_EQ(TemporariesIn(peeking.atConfirmation), 7u);
+    EXPECT_EQ(Contents(prog), before);
+
+    peeking.confirm = true;
+    EXPECT_EQ(ConversionRun(peeking), TConversionOutcome::Written);
+    const auto written = Contents(prog);
+    EXPECT_EQ(TemporariesIn(written), 0u);
+    EXPECT_EQ(written.size(), 8u);
+    EXPECT_EQ(written.at("sample/talk.obd"), "plain\r\n");
+
+    // An error after OK: the files renamed before it stay, the rest keep
+    // their old bytes, and no temporary is left.
+    WriteBytes(prog / "sample" / "talk.obd", "old talk\r\n");
+    fs::remove(prog / "sample" / "b1.obd");
+    fs::create_directory(prog / "sample" / "b1.obd");
+    WriteData("a1.txt", "new a1\n");
+    WriteData("b2.txt", "new b2\n");
+    EXPECT_THROW(ConversionRun(peeking), EFCreateError);
+    auto after = Contents(prog);
+    EXPECT_EQ(TemporariesIn(after), 0u);
+    EXPECT_EQ(after.at("sample/talk.obd"), "plain\r\n");
+    EXPECT_EQ(after.at("sample/a1.obd"), "new a1\r\n");
+    EXPECT_EQ(after.at("sample/b2.obd"), "plain\r\n");
+    fs::remove(prog / "sample" / "b1.obd");
+
+    // A refusal met while converting (a NUL in the last data file) removes
+    // every temporary.
+    const auto untouched = Contents(prog);
+    WriteBytes(in / "sample" / "c2.dat", std::string("a\r\nb\0c\r\n", 8));
+    EXPECT_THROW(ConversionRun(peeking), EConversionRefused);
+    EXPECT_EQ(Contents(prog), untouched);
 }

@@ -161,6 +161,49 @@ size_t EntriesIn(const fs::path& folder) {
 
 }  // namespace
 
+TEST(LineReader, ReadsTheLinesSplitLinesGives) {
+    TempFolder folder;
+    const size_t block = size_t{1} << 16;
+    const std::string texts[] = {
+        "",
+        "a",
+        "a\r\n",
+        "a\r\nb\nc\rd",
+        "a\n\rb",
+        "\r\n\r\n",
+        "\n",
+        std::string("a\r\nb\0c\r\nd", 9),
+        std::string("\0x", 2),
+        std::string("a\n\0", 3),
+        std::string(block - 1, 'x') + "\r\ny",      // the CR ends a block, its LF starts the next
+        std::string(block - 1, 'x') + "\r\r\n",     // a CR, then CR LF across the block's end
+        std::string(3 * block + 5, 'z') + "\nend",  // a line over several blocks
+        std::string(block, 'x') + std::string("\0", 1),
+    };
+    for (const std::string& text : texts) {
+        WriteBytes(folder / "in.txt", text);
+        TLineReader reader(folder / "in.txt", kInputLimit);
+        TLineList lines;
+        for (std::string line; reader.Next(line);) lines.push_back(line);
+        const TLineText expected = SplitLines(text);
+        EXPECT_EQ(lines, expected.lines) << testing::PrintToString(text.substr(0, 20));
+        EXPECT_EQ(reader.CutAtNul(), expected.cutAtNul) << testing::PrintToString(text.substr(0, 20));
+    }
+
+    WriteBytes(folder / "in.txt", "1234\n12345\n");
+    TLineReader reader(folder / "in.txt", 4);
+    std::string line;
+    EXPECT_TRUE(reader.Next(line));
+    try {
+        reader.Next(line);
+        ADD_FAILURE() << "a line over the limit was read";
+    } catch (const ETooLarge& e) {
+        EXPECT_EQ(e.Message(), "ファイル " + (folder / "in.txt").string() + " の行が大きすぎます (4 バイトを超えます)");
+    }
+    EXPECT_THROW(TLineReader(folder / "missing.txt", kInputLimit), EFOpenError);
+    EXPECT_THROW(TLineReader(folder.Path(), kInputLimit), EFOpenError);
+}
+
 TEST(AtomicFile, TheTargetChangesOnlyOnCommit) {
     TempFolder folder;
     const fs::path target = folder / "out.txt";
