@@ -8,6 +8,7 @@
 #include "CliTexts.h"
 #include "CodePage932.h"
 #include "Console.h"
+#include "CoreTexts.h"
 #include "ExitStatus.h"
 #include "InputText.h"
 #include "LayoutScript.h"
@@ -95,7 +96,7 @@ int LayoutCommand(const std::vector<std::string>& args) {
         LayoutScriptInPieces(first, [&](std::u16string_view piece) { printer.Print(piece); });
         printer.Finish();
     } catch (const EInvalidOrbelScript&) {
-        PrintText(std::cerr, kBracesNotClosedMessage);
+        PrintText(std::cerr, std::string(kBracesNotClosedMessage));
         return kExitFailed;
     }
     return kExitDone;

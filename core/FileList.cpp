@@ -1,14 +1,15 @@
 #include "FileList.h"
 
+#include "CoreTexts.h"
 #include "FileIO.h"
+#include "FillText.h"
 
 namespace orbel {
 
 namespace {
 
-[[noreturn]] void Refuse(const std::filesystem::path& path, size_t line, const char* what) {
-    throw EFileListRefused("ファイルリスト " + DisplayPath(path) + " の " + std::to_string(line) + " 行目に" + what +
-                           "があるため読み込めません");
+[[noreturn]] void Refuse(std::string_view text, const std::filesystem::path& path, size_t line) {
+    throw EFileListRefused(FillText(text, {DisplayPath(path), std::to_string(line)}));
 }
 
 // The line the first NUL stands on: after the lines before it, or at the end
@@ -25,8 +26,8 @@ TLineList LoadFileList(const std::filesystem::path& path) {
     const std::string bytes = ReadFileUpToNul(path);
     TLineText text = SplitLines(bytes);
     for (size_t i = 0; i < text.lines.size(); ++i)
-        if (HasControlByte(text.lines[i])) Refuse(path, i + 1, "制御文字");
-    if (text.cutAtNul) Refuse(path, LineOfNul(bytes, text.lines.size()), " NUL 文字");
+        if (HasControlByte(text.lines[i])) Refuse(kListControlByteText, path, i + 1);
+    if (text.cutAtNul) Refuse(kListNulText, path, LineOfNul(bytes, text.lines.size()));
     return std::move(text.lines);
 }
 

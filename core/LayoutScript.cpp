@@ -4,6 +4,8 @@
 #include <string>
 
 #include "Blanks.h"
+#include "CoreTexts.h"
+#include "FillText.h"
 
 namespace orbel {
 
@@ -295,7 +297,7 @@ private:
 }  // namespace
 
 ELayoutTooLarge::ELayoutTooLarge(std::size_t maxBytes)
-    : EOrbelError("分析結果が大きすぎます (" + PassesLimitText(maxBytes) + ")") {}
+    : EOrbelError(FillText(kLayoutTooLargeText, {PassesLimitText(maxBytes)})) {}
 
 std::u16string LayoutScript(std::u16string_view text, std::size_t maxBytes) {
     CheckBracesClose(text);

@@ -15,9 +15,6 @@ namespace orbel {
 // depth, so a short line can ask for more memory than the machine has.
 inline constexpr std::size_t kMaxLayoutBytes = std::size_t{1} << 30;
 
-// What the script analyzer tells the author when a "{" has no partner.
-inline constexpr const char* kBracesNotClosedMessage = "\"{ }\" がちゃんと閉じていません";
-
 // The laid-out text would pass the size limit; nothing was built.
 class ELayoutTooLarge : public EOrbelError {
 public:

@@ -16,6 +16,7 @@
 #include "Blanks.h"
 #include "CodePage932.h"
 #include "Controls.h"
+#include "CoreTexts.h"
 #include "Fonts.h"
 #include "LayoutScript.h"
 #include "Prompts.h"
@@ -100,7 +101,7 @@ void TFormMain::BtnAnalyzeClick() {
     try {
         laidOut = LayoutScript(line);
     } catch (const EInvalidOrbelScript&) {
-        prompts_.Message(QString::fromUtf8(kBracesNotClosedMessage));
+        prompts_.Message(QString::fromUtf8(kBracesNotClosedMessage.data(), kBracesNotClosedMessage.size()));
         return;
     }
     // setPlainText makes each CR LF of the layout one line break of the memo.
