@@ -48,15 +48,18 @@ void TCrypt::TransformInPlace(std::span<char> line) const {
     }
 }
 
+std::string TCrypt::HeaderLine() const {
+    // The header carries the user key enciphered under the header key.
+    TCrypt header(kEncipher);
+    header.SetKey(kHeaderKey);
+    return std::string(kCryptHeaderMark) + header.TransformText(keyText_);
+}
+
 void TCrypt::ProcessList(TLineList& lines) {
     if (lines.empty()) return;
     if (mode_ == kEncipher) {
         TransformLines(lines);
-        // The header carries the user key enciphered under the header key.
-        const std::string userKey = keyText_;
-        SetKey(kHeaderKey);
-        lines.push_front(std::string(kCryptHeaderMark) + TransformText(userKey));
-        SetKey(userKey);
+        lines.push_front(HeaderLine());
     } else if (mode_ == kDecipher) {
         lines.pop_front();
         TransformLines(lines);

@@ -36,14 +36,18 @@ public:
     // results. An empty key leaves the line as it is.
     std::string TransformText(std::string_view line) const;
 
+    // The header line of a file enciphered with this key.
+    std::string HeaderLine() const;
+
+    // Transforms the line where it stands, as TransformText does.
+    void TransformInPlace(std::span<char> line) const;
+
     // Enciphering transforms every line and puts the header in front;
     // deciphering drops line 1 and transforms the rest. An empty list stays
     // as it is, and so does any list in another mode.
     void ProcessList(TLineList& lines);
 
 private:
-    // Lines are transformed where they stand, without a copy of each.
-    void TransformInPlace(std::span<char> line) const;
     void TransformLines(TLineList& lines) const;
 
     CryptMode mode_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -30,16 +31,21 @@ public:
     TBatchRun(const std::vector<fs::path>& files, CryptMode mode, const std::string& keyBytes, TCryptBatchHost& host)
         : mode_(mode), crypt_(mode), host_(host) {
         crypt_.SetKey(keyBytes);
+        header_ = crypt_.HeaderLine();
         for (const fs::path& file : files)
             if (!file.empty()) listed_.insert(SameFileKey(file));
         RefuseSharedBackups(files);
         LockFolders(files);
     }
 
+    // One read of the file and one write of its result: the backup is the
+    // original's data under a second name, and the result streams, a line
+    // at a time, to a temporary that replaces the file once the backup is in
+    // place. A file whose line breaks are not all CR LF gets a backup written
+    // from its lines instead, as a line list writes them.
     void Process(const fs::path& path) {
         host_.ShowStatus(std::string(kCryptStatusPrefix) + DisplayPath(path));
-        TLineText text = LoadLines(path);
-        CheckContent(path, text);
+        TLineReader reader(path, kInputLimit);
         const fs::path backup = ChangeFileExt(path, ".bak");
         const fs::path backupKey = SameFileKey(backup);
         const std::string backupOf = "ファイル " + DisplayPath(path) + " のバックアップ " + DisplayPath(backup);
@@ -49,12 +55,23 @@ public:
         if (HasLinkLoop(backup)) Refuse(backupOf + " はリンクが循環しているため");
         if (IsLink(backup)) Refuse(backupOf + " はリンクのため");
         if (!MayWrite(path)) throw EFCreateError(path);
-        if (!writtenBackups_.contains(backupKey)) {
-            WriteFileAtomically(backup, JoinLines(text.lines), {.followLink = false, .permissionsOf = path});
-            writtenBackups_.insert(backupKey);
+        std::optional<TLinkedCopy> linkedBackup;
+        if (!writtenBackups_.contains(backupKey)) linkedBackup.emplace(path, backup, BackupRules(fs::path()));
+        TAtomicFile result(path);
+        Transform(path, reader, result);
+        std::optional<TAtomicFile> backupOfLines;
+        if (linkedBackup && !reader.BreaksAreCrLf()) {
+            linkedBackup.reset();
+            backupOfLines.emplace(backup, BackupRules(path));
+            WriteLinesOf(path, *backupOfLines);
         }
-        crypt_.ProcessList(text.lines);
-        SaveLines(path, text.lines);
+        // Everything is written before the backup takes its name, so a
+        // failing write changes nothing.
+        result.Flush();
+        if (linkedBackup) linkedBackup->Commit();
+        if (backupOfLines) backupOfLines->Commit();
+        if (linkedBackup || backupOfLines) writtenBackups_.insert(backupKey);
+        result.Commit();
     }
 
 private:
@@ -91,18 +108,40 @@ private:
         }
     }
 
-    void CheckContent(const fs::path& path, const TLineText& text) const {
+    static TWriteRules BackupRules(const fs::path& permissionsOf) {
+        TWriteRules rules;
+        rules.followLink = false;
+        rules.permissionsOf = permissionsOf;
+        return rules;
+    }
+
+    // The lines of the file, each followed by CR LF.
+    static void WriteLinesOf(const fs::path& path, TAtomicFile& file) {
+        TLineReader reader(path, kInputLimit);
+        for (std::string line; reader.Next(line);) file.WriteLine(line);
+        file.Flush();
+    }
+
+    // Each line is checked before it is written: a refusal comes before the
+    // file or its backup changes.
+    void Transform(const fs::path& path, TLineReader& reader, TAtomicFile& result) const {
         const std::string file = "ファイル " + DisplayPath(path);
-        if (text.cutAtNul) Refuse(file + " に NUL 文字があるため");
-        const TLineList& lines = text.lines;
-        if (mode_ == kDecipher && !lines.empty() && !lines.front().starts_with(kCryptHeaderMark))
-            Refuse(file + " は暗号化されたファイルではない (1 行目が encrypted で始まらない) ため");
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (HasControlByte(lines[i])) Refuse(file + " の " + std::to_string(i + 1) + " 行目に制御文字があるため");
+        std::string line;
+        for (size_t i = 0; reader.Next(line); ++i) {
+            if (i == 0 && mode_ == kDecipher && !line.starts_with(kCryptHeaderMark))
+                Refuse(file + " は暗号化されたファイルではない (1 行目が encrypted で始まらない) ため");
+            if (HasControlByte(line)) Refuse(file + " の " + std::to_string(i + 1) + " 行目に制御文字があるため");
+            if (i == 0 && mode_ == kDecipher) continue;
+            if (i == 0) result.WriteLine(header_);
+            crypt_.TransformInPlace(line);
+            result.WriteLine(line);
+        }
+        if (reader.CutAtNul()) Refuse(file + " に NUL 文字があるため");
     }
 
     CryptMode mode_;
     TCrypt crypt_;
+    std::string header_;
     TCryptBatchHost& host_;
     std::set<fs::path> listed_;
     std::set<fs::path> writtenBackups_;

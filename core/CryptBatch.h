@@ -1,6 +1,8 @@
 #pragma once
-// The encipher/decipher batch: every listed file is read as a line list, kept
-// as a ".bak" backup beside it, passed through TCrypt and written back. The
+// The encipher/decipher batch: every listed file is kept as a ".bak" backup
+// beside it (its data under a second name where the file system allows it,
+// else a copy) and read a line at a time, each line passed through TCrypt to
+// the file's replacement. The
 // window's Encrypt page and any other driver (a command line, the tests)
 // share it through a small host interface.
 #include <filesystem>
@@ -53,9 +55,9 @@ std::string CryptKeyBytes(std::u16string_view key);
 // changes it is checked: it must hold no NUL byte and no byte below 32, a
 // file to decipher must start with the header line, its backup name must not
 // be a listed file nor a link, and this user must be allowed to write it
-// (else EFCreateError). The backup takes the file's permissions. A backup
-// already written in this batch is not replaced, so it keeps the state from
-// before the batch.
+// (else EFCreateError). The backup holds the file's bytes as they were, with
+// its permissions. A backup already written in this batch is not replaced,
+// so it keeps the state from before the batch. Memory holds one line.
 //
 // The first refused or failing entry ends the batch with ECryptRefused or a
 // file error (EFOpenError, EFCreateError, EWriteError); earlier entries stay

@@ -40,9 +40,9 @@ fs::path WriteTarget(const fs::path& requested, const TWriteRules& rules) {
 std::string ReadBounded(const fs::path& path, std::uintmax_t limit, bool stopAtNul) {
     constexpr size_t kBlock = 1 << 16;
     if (!FileExists(path)) throw EFOpenError(path);
+    RefuseLargerThan(path, limit);
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
-    if (!ec && size > limit) ThrowTooLarge(path, limit);
     FilePtr f(std::fopen(path.c_str(), "rb"));
     if (!f) throw EFOpenError(path);
     std::string bytes;
@@ -65,6 +65,12 @@ std::string ReadBounded(const fs::path& path, std::uintmax_t limit, bool stopAtN
 bool FileExists(const fs::path& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
+}
+
+void RefuseLargerThan(const fs::path& path, std::uintmax_t limit) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > limit) ThrowTooLarge(path, limit);
 }
 
 std::string ReadFileBytes(const fs::path& path, std::uintmax_t limit) {
@@ -132,7 +138,7 @@ void TAtomicFile::Write(std::string_view bytes) {
         block_ += bytes;
         return;
     }
-    WriteBlock();
+    Flush();
     if (bytes.size() >= kWriteBlock) {
         if (!temp_.Write(bytes)) throw EWriteError(requested_);
     } else {
@@ -145,13 +151,13 @@ void TAtomicFile::WriteLine(std::string_view line) {
     Write("\r\n");
 }
 
-void TAtomicFile::WriteBlock() {
+void TAtomicFile::Flush() {
     if (!temp_.Write(block_)) throw EWriteError(requested_);
     block_.clear();
 }
 
 void TAtomicFile::Commit() {
-    WriteBlock();
+    Flush();
     CheckReplaceable(requested_, target_);
     ReplaceTarget(temp_, requested_, target_);
 }
@@ -162,12 +168,16 @@ void WriteFileAtomically(const fs::path& requested, std::string_view bytes, cons
     file.Commit();
 }
 
-void LinkOrCopyFile(const fs::path& source, const fs::path& requested, const TWriteRules& rules) {
-    const fs::path target = WriteTarget(requested, rules);
-    CheckReplaceable(requested, target);
-    TTemporaryFile temp = TTemporaryFile::LinkOrCopy(source, target.parent_path());
-    if (!temp.IsOpen()) throw EFCreateError(requested);
-    ReplaceTarget(temp, requested, target);
+TLinkedCopy::TLinkedCopy(const fs::path& source, const fs::path& target, const TWriteRules& rules)
+    : requested_(target),
+      target_(WriteTarget(target, rules)),
+      temp_(TTemporaryFile::LinkOrCopy(source, target_.parent_path())) {
+    if (!temp_.IsOpen()) throw EFCreateError(requested_);
+}
+
+void TLinkedCopy::Commit() {
+    CheckReplaceable(requested_, target_);
+    ReplaceTarget(temp_, requested_, target_);
 }
 
 }  // namespace orbel

@@ -24,6 +24,9 @@ inline constexpr std::uintmax_t kInputLimit = std::uintmax_t{1} << 30;
 // (the kernel's files under /proc) once the limit is passed.
 std::string ReadFileBytes(const std::filesystem::path& path, std::uintmax_t limit = kInputLimit);
 
+// Throws ETooLarge when the file's size is known and passes the limit.
+void RefuseLargerThan(const std::filesystem::path& path, std::uintmax_t limit);
+
 // As ReadFileBytes, but reading stops within a few kilobytes after the first
 // NUL byte, which ends a text: the bytes returned end with that block.
 std::string ReadFileUpToNul(const std::filesystem::path& path, std::uintmax_t limit = kInputLimit);
@@ -63,27 +66,40 @@ public:
     // The line followed by CR LF, as line lists are written.
     void WriteLine(std::string_view line);
 
+    // Writes what is gathered, so that a failing write shows before
+    // anything else changes.
+    void Flush();
+
     // Flushes everything to the disk and renames the temporary over the
     // target, once the target passes the checks of WriteFileAtomically;
     // throws EWriteError or EFCreateError, the target left as it was.
     void Commit();
 
 private:
-    void WriteBlock();
-
     std::filesystem::path requested_;
     std::filesystem::path target_;
     TTemporaryFile temp_;
     std::string block_;
 };
 
-// Gives `target` the data of the existing file `source` atomically: the same
-// data under a second name where the file system allows it (nothing is
-// copied, and permissions, owner and group are the source's), a copy with
-// the source's permissions, owner and group elsewhere. The rules, checks and
-// errors of WriteFileAtomically apply to the target.
-void LinkOrCopyFile(const std::filesystem::path& source, const std::filesystem::path& target,
-                    const TWriteRules& rules = {});
+// `target` given the data of the existing file `source`, atomically: the
+// same data under a second name where the file system allows it (nothing is
+// copied; permissions, owner and group are the source's), elsewhere a copy
+// with the source's permissions, owner and group. Made ready under a
+// temporary name when constructed (EFCreateError when it cannot be), it takes
+// the target's place only on Commit, with the rules, checks and errors of
+// WriteFileAtomically; destroyed before, it leaves no trace.
+class TLinkedCopy {
+public:
+    TLinkedCopy(const std::filesystem::path& source, const std::filesystem::path& target,
+                const TWriteRules& rules = {});
+    void Commit();
+
+private:
+    std::filesystem::path requested_;
+    std::filesystem::path target_;
+    TTemporaryFile temp_;
+};
 
 // True when the name is a symbolic link, whatever it leads to.
 bool IsLink(const std::filesystem::path& path);

@@ -71,8 +71,10 @@ TLineText SplitLines(std::string_view text) {
     return result;
 }
 
-TLineReader::TLineReader(const std::filesystem::path& path, std::uintmax_t limit)
-    : path_(path), limit_(limit), file_(FileExists(path) ? std::fopen(path.c_str(), "rb") : nullptr) {
+TLineReader::TLineReader(const std::filesystem::path& path, std::uintmax_t limit) : path_(path), limit_(limit) {
+    if (!FileExists(path)) throw EFOpenError(path);
+    RefuseLargerThan(path, limit);
+    file_ = std::fopen(path.c_str(), "rb");
     if (!file_) throw EFOpenError(path);
 }
 
@@ -93,11 +95,15 @@ bool TLineReader::Next(std::string& line) {
     while (!ended_) {
         if (at_ == block_.size() && !Fill()) {
             ended_ = true;
+            breaksAreCrLf_ = breaksAreCrLf_ && !lineFeedAfterReturn_ && line.empty();
             break;
         }
-        if (std::exchange(lineFeedAfterReturn_, false) && block_[at_] == '\n') {
-            ++at_;
-            continue;
+        if (std::exchange(lineFeedAfterReturn_, false)) {
+            breaksAreCrLf_ = breaksAreCrLf_ && block_[at_] == '\n';
+            if (block_[at_] == '\n') {
+                ++at_;
+                continue;
+            }
         }
         const auto begin = block_.begin() + static_cast<std::ptrdiff_t>(at_);
         const auto stop = std::find_if(begin, block_.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
@@ -111,6 +117,7 @@ bool TLineReader::Next(std::string& line) {
             return !line.empty();
         }
         lineFeedAfterReturn_ = *stop == '\r';
+        breaksAreCrLf_ = breaksAreCrLf_ && lineFeedAfterReturn_;
         return true;
     }
     return !line.empty();

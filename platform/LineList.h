@@ -125,7 +125,7 @@ bool ForEachLine(std::string_view text, Take&& take) {
 class TLineReader {
 public:
     // Throws EFOpenError when the file is missing, is a folder or cannot be
-    // opened.
+    // opened, and ETooLarge when its size is known and passes the limit.
     TLineReader(const std::filesystem::path& path, std::uintmax_t limit);
     ~TLineReader();
     TLineReader(const TLineReader&) = delete;
@@ -137,18 +137,22 @@ public:
     bool Next(std::string& line);
     // Whether a NUL ended the text, once Next has returned false.
     bool CutAtNul() const { return cutAtNul_; }
+    // Whether every line read so far was followed by CR LF, so that the
+    // bytes read are those a line list writes for the lines.
+    bool BreaksAreCrLf() const { return breaksAreCrLf_; }
 
 private:
     bool Fill();
 
     std::filesystem::path path_;
     std::uintmax_t limit_;
-    std::FILE* file_;
+    std::FILE* file_ = nullptr;
     std::string block_;
     size_t at_ = 0;
     bool lineFeedAfterReturn_ = false;  // a CR ended the last line: an LF after it belongs to that break
     bool ended_ = false;
     bool cutAtNul_ = false;
+    bool breaksAreCrLf_ = true;
 };
 
 // Bytes below 32 (NUL, tab, line breaks, escapes): no part of a line of

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "CryptBatch.h"
 #include "Exception.h"
@@ -258,4 +259,36 @@ TEST_F(CryptBatchTest, ControlCharactersInPathsAreShownVisibly) {
     ExpectFailure<ECryptRefused>({odd}, kEncipher, "k",
                                  "ファイル " + shown + " の 1 行目に制御文字があるため暗号化できません");
     EXPECT_EQ(host.statuses, std::vector<std::string>{"Encrypting: " + shown});
+}
+
+TEST_F(CryptBatchTest, ACrLfFileBecomesItsOwnBackupAndARefusalLeavesNoTrace) {
+    const fs::path a = temp / "a.txt", b = temp / "b.txt";
+    WriteBytes(a, "one\r\ntwo\r\n");
+    WriteBytes(temp / "a.bak", "older backup");
+    fs::permissions(a, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    struct stat original {};
+    ASSERT_EQ(::stat(a.c_str(), &original), 0);
+
+    Batch({a}, kEncipher, "k");
+    struct stat backup {};
+    ASSERT_EQ(::stat((temp / "a.bak").c_str(), &backup), 0);
+    EXPECT_EQ(backup.st_ino, original.st_ino) << "the original's data became the backup, not a copy";
+    EXPECT_EQ(ReadBytes(temp / "a.bak"), "one\r\ntwo\r\n");
+    EXPECT_EQ(ReadBytes(a), Crlf(Process(kEncipher, "k", {"one", "two"})));
+    EXPECT_EQ(fs::status(a).permissions(), fs::status(temp / "a.bak").permissions());
+
+    // A control byte on the last line of a long file is found while the
+    // result is being written: the file, its old backup and the folder stay.
+    std::string text;
+    for (int n = 0; n < 100000; ++n) text += "line of text\r\n";
+    text += "bad\x01\r\n";
+    WriteBytes(b, text);
+    WriteBytes(temp / "b.bak", "old b");
+    const std::vector<std::string> names = Names();
+    host.messages.clear();
+    ExpectFailure<ECryptRefused>({b}, kEncipher, "k",
+                                 "ファイル " + b.string() + " の 100001 行目に制御文字があるため暗号化できません");
+    EXPECT_EQ(ReadBytes(b), text);
+    EXPECT_EQ(ReadBytes(temp / "b.bak"), "old b");
+    EXPECT_EQ(Names(), names) << "no temporary left";
 }

@@ -206,39 +206,44 @@ TEST_F(Faults, WriteStoppedPartWayLeavesTheTargetAsItWas) {
 
 TEST_F(Faults, CryptBatchStoppedPartWayKeepsEveryFileWhole) {
     const fs::path small = temp / "small.txt", big = temp / "big.txt", later = temp / "later.txt";
-    const std::string bigText = ManyLines(100);
     WriteBytes(small, "short\r\n");
-    WriteBytes(big, bigText);
     WriteBytes(later, "untouched\r\n");
     const TSnapshot before = Snapshot(temp.Path());
 
     struct Case {
         std::string what;
+        std::string bigText;
         rlim_t limit;
         fs::path failing;
         bool bigBackup;
     };
-    // The enciphered file is a header line longer than its backup.
+    // A file of CR LF lines becomes its backup without a byte written, so
+    // only its result can stop, and the backup then takes no name; one of LF
+    // lines gets a backup written with CR LF, longer than the file. The
+    // enciphered file is a header line longer than its backup.
+    std::string lfText = ManyLines(100);
+    std::erase(lfText, '\r');
     const Case cases[] = {
-        {"backup stops", bigText.size() - 1, temp / "big.bak", false},
-        {"result stops", bigText.size(), big, true},
+        {"backup stops", lfText, lfText.size(), temp / "big.bak", false},
+        {"result stops", ManyLines(100), ManyLines(100).size(), big, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& entry : fs::directory_iterator(temp.Path()))
             if (!before.contains(entry.path().filename().string())) fs::remove_all(entry.path());
         WriteBytes(small, "short\r\n");
+        WriteBytes(big, c.bigText);
 
         EXPECT_EQ(Encipher({small, big, later}, {.fileSize = c.limit}), WriteStopped(c.failing));
         TSnapshot after = Snapshot(temp.Path());
         EXPECT_EQ(after["small.bak"], "short\r\n") << "the entry before is done";
         EXPECT_NE(after["small.txt"], "short\r\n");
-        EXPECT_EQ(after["big.txt"], bigText);
+        EXPECT_EQ(after["big.txt"], c.bigText);
         EXPECT_EQ(after.contains("big.bak"), c.bigBackup);
         if (c.bigBackup) {
-            EXPECT_EQ(after["big.bak"], bigText) << "a backup is whole or absent";
+            EXPECT_EQ(after["big.bak"], c.bigText) << "a backup is whole or absent";
         }
-        for (const char* name : {"small.txt", "small.bak", "big.bak"}) after.erase(name);
+        for (const char* name : {"small.txt", "small.bak", "big.txt", "big.bak"}) after.erase(name);
         TSnapshot expected = before;
         expected.erase("small.txt");
         EXPECT_EQ(after, expected) << "the entry after is untouched; no temporary file left";

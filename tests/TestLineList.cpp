@@ -168,6 +168,9 @@ TEST(LineReader, ReadsTheLinesSplitLinesGives) {
         "",
         "a",
         "a\r\n",
+        "a\r\nb\r\n",
+        "a\r\nb\r",
+        "a\r\nb",
         "a\r\nb\nc\rd",
         "a\n\rb",
         "\r\n\r\n",
@@ -188,17 +191,28 @@ TEST(LineReader, ReadsTheLinesSplitLinesGives) {
         const TLineText expected = SplitLines(text);
         EXPECT_EQ(lines, expected.lines) << testing::PrintToString(text.substr(0, 20));
         EXPECT_EQ(reader.CutAtNul(), expected.cutAtNul) << testing::PrintToString(text.substr(0, 20));
+        if (!expected.cutAtNul) {
+            EXPECT_EQ(reader.BreaksAreCrLf(), JoinLines(expected.lines) == text)
+                << testing::PrintToString(text.substr(0, 20));
+        }
     }
 
+    // A file of known size past the limit is refused when opened; one of
+    // unknown size, once a line passes it.
     WriteBytes(folder / "in.txt", "1234\n12345\n");
-    TLineReader reader(folder / "in.txt", 4);
+    try {
+        TLineReader reader(folder / "in.txt", 10);
+        ADD_FAILURE() << "a file over the limit was opened";
+    } catch (const ETooLarge& e) {
+        EXPECT_EQ(e.Message(), "ファイル " + (folder / "in.txt").string() + " が大きすぎます (10 バイトを超えます)");
+    }
+    TLineReader reader("/proc/self/maps", 16);
     std::string line;
-    EXPECT_TRUE(reader.Next(line));
     try {
         reader.Next(line);
         ADD_FAILURE() << "a line over the limit was read";
     } catch (const ETooLarge& e) {
-        EXPECT_EQ(e.Message(), "ファイル " + (folder / "in.txt").string() + " の行が大きすぎます (4 バイトを超えます)");
+        EXPECT_EQ(e.Message(), "ファイル /proc/self/maps の行が大きすぎます (16 バイトを超えます)");
     }
     EXPECT_THROW(TLineReader(folder / "missing.txt", kInputLimit), EFOpenError);
     EXPECT_THROW(TLineReader(folder.Path(), kInputLimit), EFOpenError);
@@ -236,17 +250,23 @@ TEST(AtomicFile, TheTargetChangesOnlyOnCommit) {
     EXPECT_EQ(EntriesIn(folder.Path()), 2u);
 }
 
-TEST(LinkOrCopyFile, TheSameDataUnderASecondNameOrACopy) {
+TEST(LinkedCopy, TheSameDataUnderASecondNameOrACopy) {
     TempFolder folder;
     const fs::path source = folder / "a.txt";
     WriteBytes(source, "data\n");
     fs::permissions(source, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     WriteBytes(folder / "a.bak", "older backup");
-    LinkOrCopyFile(source, folder / "a.bak");
+    {
+        TLinkedCopy copy(source, folder / "a.bak");
+        EXPECT_EQ(ReadBytes(folder / "a.bak"), "older backup") << "the target changes only on Commit";
+        EXPECT_EQ(EntriesIn(folder.Path()), 3u);
+    }
+    EXPECT_EQ(EntriesIn(folder.Path()), 2u);
+    TLinkedCopy(source, folder / "a.bak").Commit();
     EXPECT_TRUE(fs::equivalent(source, folder / "a.bak")) << "linked, not copied";
     EXPECT_EQ(EntriesIn(folder.Path()), 2u);
     // Once more over the very same file: no temporary name stays behind.
-    LinkOrCopyFile(source, folder / "a.bak");
+    TLinkedCopy(source, folder / "a.bak").Commit();
     EXPECT_EQ(EntriesIn(folder.Path()), 2u);
     EXPECT_EQ(ReadBytes(folder / "a.bak"), "data\n");
 
@@ -254,8 +274,8 @@ TEST(LinkOrCopyFile, TheSameDataUnderASecondNameOrACopy) {
     fs::create_symlink("a.txt", folder / "link.bak");
     TWriteRules noLinks;
     noLinks.followLink = false;
-    EXPECT_THROW(LinkOrCopyFile(source, folder / "link.bak", noLinks), EFCreateError);
-    EXPECT_THROW(LinkOrCopyFile(folder / "missing.txt", folder / "m.bak"), EFCreateError);
+    EXPECT_THROW(TLinkedCopy(source, folder / "link.bak", noLinks), EFCreateError);
+    EXPECT_THROW(TLinkedCopy(folder / "missing.txt", folder / "m.bak"), EFCreateError);
     EXPECT_EQ(EntriesIn(folder.Path()), 3u);
 
     // Across file systems no hard link can be made: the data are copied, with
@@ -267,7 +287,7 @@ TEST(LinkOrCopyFile, TheSameDataUnderASecondNameOrACopy) {
     const fs::path other = fs::path("/dev/shm") / ("orbel-test-" + std::to_string(::getpid()) + ".txt");
     WriteBytes(other, "elsewhere");
     fs::permissions(other, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
-    LinkOrCopyFile(other, folder / "b.bak");
+    TLinkedCopy(other, folder / "b.bak").Commit();
     EXPECT_EQ(ReadBytes(folder / "b.bak"), "elsewhere");
     EXPECT_EQ(fs::status(folder / "b.bak").permissions(), fs::status(other).permissions());
     EXPECT_EQ(EntriesIn(folder.Path()), 4u);

@@ -216,7 +216,10 @@ TEST_F(CliAttacks, FileSizeLimitIsAnOrdinaryWriteError) {
     TProcessResult r = Encrypt({temp / "big.txt"}, SizeLimit(limit));
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_EQ(r.err, "ストリームへの書き込みエラー: " + (temp / "big.bak").string() + ".\n");
+    // The backup is the original's data under a second name, not a copy:
+    // the result is the one file written, and it stops before the backup
+    // takes its name.
+    EXPECT_EQ(r.err, "ストリームへの書き込みエラー: " + (temp / "big.txt").string() + ".\n");
     EXPECT_EQ(Snapshot(temp.Path()), before) << "the original whole, no temporary left";
 
     WritePersonality();
