@@ -7,9 +7,11 @@
 #include "Blanks.h"
 #include "ByteLineConverter.h"
 #include "CodePage932.h"
+#include "ConvertTexts.h"
 #include "Exception.h"
 #include "FileIO.h"
 #include "FileSystem.h"
+#include "FillText.h"
 #include "LineConverter.h"
 #include "LineList.h"
 #include "Paths.h"
@@ -26,14 +28,6 @@ constexpr size_t kFirstSlotLine = 3;
 constexpr size_t kMinimumLines = 11;
 constexpr std::array<const char*, kSlotCount> kSlotKeys = {"data02", "dataa1", "dataa2", "datab1",
                                                            "datab2", "datac1", "datac2"};
-
-constexpr const char* kTooShort = "人格基本ファイルの行数が足りません";
-constexpr const char* kBalloonAttention1 = "## Attention ##: 吹き出しの仕様は";
-constexpr const char* kBalloonAttention2 = "リファレンスで確認してください";
-constexpr const char* kConfirmation =
-    "データファイルの解析が終わりました。\r\nOKボタンを押せばファイルを書き出します。";
-constexpr const char* kWritten =
-    "書き込みが終了しました。後はReferenceを参考にして修正してください\r\n画像ファイルは自分で移してください(汗)";
 
 struct TSlot {
     std::u16string fileName;    // as the basic file names it
@@ -67,7 +61,7 @@ std::string ToUtf8(std::u16string_view text) {
 }
 
 [[noreturn]] void RefuseNul(const fs::path& path) {
-    throw EConversionRefused("ファイル " + DisplayPath(path) + " に NUL 文字があるため変換できません");
+    throw EConversionRefused(FillText(kInputHasNulText, {DisplayPath(path)}));
 }
 
 TLineList LoadWhole(const fs::path& path) {
@@ -84,7 +78,7 @@ TWriteRules OutputRules() {
 }
 
 [[noreturn]] void RefuseOutside(const std::string& shown) {
-    throw EConversionRefused("出力先 " + shown + " はプログラムのフォルダの外を指すため書き出せません");
+    throw EConversionRefused(FillText(kOutputOutsideText, {shown}));
 }
 
 // Output names must stay inside the program folder.
@@ -101,10 +95,8 @@ bool IsInside(const fs::path& path, const fs::path& folder) {
 // link in its place or a linked folder that leads outside would take the
 // write elsewhere.
 void RefuseLinkedOutput(const fs::path& output, const fs::path& programFolder) {
-    if (HasLinkLoop(output))
-        throw EConversionRefused("出力先 " + DisplayPath(output) + " はリンクが循環しているため書き出せません");
-    if (IsLink(output))
-        throw EConversionRefused("出力ファイル " + DisplayPath(output) + " はリンクのため書き出せません");
+    if (HasLinkLoop(output)) throw EConversionRefused(FillText(kOutputLinkLoopText, {DisplayPath(output)}));
+    if (IsLink(output)) throw EConversionRefused(FillText(kOutputLinkText, {DisplayPath(output)}));
     std::error_code ec;
     const fs::path folder = fs::weakly_canonical(fs::absolute(output.parent_path(), ec), ec);
     if (ec || !IsInside(folder, programFolder)) RefuseOutside(DisplayPath(output));
@@ -115,16 +107,15 @@ void RefuseCollidingOutputs(const TRunState& run, const std::array<fs::path, kSl
     for (size_t k = 0; k < kSlotCount; ++k)
         for (size_t j = 0; j < k; ++j)
             if (outputs[j].lexically_normal() == outputs[k].lexically_normal())
-                throw EConversionRefused(std::string(kSlotKeys[j]) + " (" + VisibleText(ToUtf8(run.slots[j].fileName)) +
-                                         ") と " + kSlotKeys[k] + " (" + VisibleText(ToUtf8(run.slots[k].fileName)) +
-                                         ") の出力ファイル " + DisplayPath(outputs[k]) + " が同じため書き出せません");
+                throw EConversionRefused(FillText(
+                    kOutputsCollideText, {kSlotKeys[j], VisibleText(ToUtf8(run.slots[j].fileName)), kSlotKeys[k],
+                                          VisibleText(ToUtf8(run.slots[k].fileName)), DisplayPath(outputs[k])}));
 }
 
 // Locks the folders the run writes into, so that no other run changes them
 // meanwhile.
 void LockFolder(TFolderLocks& locks, const fs::path& folder) {
-    if (!locks.Lock(folder))
-        throw EConversionRefused("フォルダ " + DisplayPath(folder) + " は別の処理が使用中のため書き出せません");
+    if (!locks.Lock(folder)) throw EConversionRefused(FillText(kFolderBusyText, {DisplayPath(folder)}));
 }
 
 void SaveOutput(const fs::path& path, const TLineList& lines) {
@@ -166,17 +157,17 @@ void ConvertSlot(TConversionHost& host, bool replaceGif, const fs::path& output,
                  TSlot& slot) {
     slot.output.emplace(output, OutputRules(), waitingFolder);
     if (!slot.found) {
-        host.Log("NotFound: " + DisplayPath(slot.inputPath));
+        host.Log(FillText(kLogNotFoundText, {DisplayPath(slot.inputPath)}));
         return;
     }
-    host.Log("Open: " + DisplayPath(slot.inputPath) + " ...");
+    host.Log(FillText(kLogOpenText, {DisplayPath(slot.inputPath)}));
     TByteLineConverter converter;
     std::string line;
     for (size_t i = 0; slot.input->Next(line); ++i) {
         TConvertedLine result = converter.Convert(line);
         slot.output->WriteLine(replaceGif ? ReplaceGifWithBmp(std::move(result.line)) : result.line);
         if (!result.warnings.empty())
-            host.Log("Line" + std::to_string(i) + ": " + ToUtf8(Cp932ToUnicode(result.warnings)));
+            host.Log(FillText(kLogLineText, {std::to_string(i), ToUtf8(Cp932ToUnicode(result.warnings))}));
     }
     if (slot.input->CutAtNul()) RefuseNul(slot.inputPath);
     slot.input.reset();
@@ -187,7 +178,7 @@ void RefuseOverwritingInput(const fs::path& output, const std::vector<fs::path>&
     std::error_code ec;
     for (const fs::path& input : inputs) {
         if (fs::equivalent(output, input, ec))
-            throw EConversionRefused("出力ファイル " + DisplayPath(output) + " が入力ファイルと同じため書き出せません");
+            throw EConversionRefused(FillText(kOutputIsInputText, {DisplayPath(output)}));
     }
 }
 
@@ -219,7 +210,7 @@ TConversionOutcome ConversionRun(TConversionHost& host) {
 
     const TLineList basic = LoadWhole(run.basicFile);
     if (basic.size() < kMinimumLines) {
-        host.Log(kTooShort);
+        host.Log(std::string(kTooShortText));
         return TConversionOutcome::Stopped;
     }
     TakeBasicFields(basic, run);
@@ -257,18 +248,18 @@ TConversionOutcome ConversionRun(TConversionHost& host) {
     const fs::path waitingFolder = fs::is_directory(outputFolder, ec) ? fs::path() : programFolder;
     for (size_t k = 0; k < kSlotCount; ++k) ConvertSlot(host, replaceGif, outputs[k], waitingFolder, run.slots[k]);
     if (run.balloon) {
-        host.Log(kBalloonAttention1);
-        host.Log(kBalloonAttention2);
+        host.Log(std::string(kBalloonAttention1Text));
+        host.Log(std::string(kBalloonAttention2Text));
     }
 
-    if (!host.Confirm(kConfirmation)) return TConversionOutcome::Cancelled;
+    if (!host.Confirm(std::string(kConfirmationText))) return TConversionOutcome::Cancelled;
 
     std::error_code ignored;  // a folder that cannot be made shows as the files' create errors
     fs::create_directory(outputFolder, ignored);
     LockFolder(locks, outputFolder);
     for (TSlot& slot : run.slots) slot.output->Commit();
     SaveOutput(controlPath, ControlFile(run));
-    host.ShowMessage(kWritten);
+    host.ShowMessage(std::string(kWrittenText));
     return TConversionOutcome::Written;
 }
 

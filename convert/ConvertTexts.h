@@ -1,0 +1,34 @@
+#pragma once
+// The conversion run's messages and log entries, each whole; %1, %2 … are
+// filled in with FillText. The notices of a converted line are kept with the
+// tables they belong to (ConversionTables.h).
+#include <string_view>
+
+namespace orbel {
+
+// Log entries: %1 a data file.
+inline constexpr std::string_view kLogOpenText = "Open: %1 ...";
+inline constexpr std::string_view kLogNotFoundText = "NotFound: %1";
+// %1 the line's number from 0, %2 its notices.
+inline constexpr std::string_view kLogLineText = "Line%1: %2";
+inline constexpr std::string_view kTooShortText = "人格基本ファイルの行数が足りません";
+inline constexpr std::string_view kBalloonAttention1Text = "## Attention ##: 吹き出しの仕様は";
+inline constexpr std::string_view kBalloonAttention2Text = "リファレンスで確認してください";
+
+// The author's confirmation, and the message once every file is written.
+inline constexpr std::string_view kConfirmationText =
+    "データファイルの解析が終わりました。\r\nOKボタンを押せばファイルを書き出します。";
+inline constexpr std::string_view kWrittenText =
+    "書き込みが終了しました。後はReferenceを参考にして修正してください\r\n画像ファイルは自分で移してください(汗)";
+
+// Refusals, before anything is written. %1 a file, folder or output name.
+inline constexpr std::string_view kInputHasNulText = "ファイル %1 に NUL 文字があるため変換できません";
+inline constexpr std::string_view kOutputOutsideText = "出力先 %1 はプログラムのフォルダの外を指すため書き出せません";
+inline constexpr std::string_view kOutputLinkLoopText = "出力先 %1 はリンクが循環しているため書き出せません";
+inline constexpr std::string_view kOutputLinkText = "出力ファイル %1 はリンクのため書き出せません";
+inline constexpr std::string_view kFolderBusyText = "フォルダ %1 は別の処理が使用中のため書き出せません";
+inline constexpr std::string_view kOutputIsInputText = "出力ファイル %1 が入力ファイルと同じため書き出せません";
+// %1 and %3 the slots' keys, %2 and %4 the file names they give, %5 the output.
+inline constexpr std::string_view kOutputsCollideText = "%1 (%2) と %3 (%4) の出力ファイル %5 が同じため書き出せません";
+
+}  // namespace orbel
