@@ -15,4 +15,30 @@ inline constexpr std::string_view kListControlByteText =
     "ファイルリスト %1 の %2 行目に制御文字があるため読み込めません";
 inline constexpr std::string_view kListNulText = "ファイルリスト %1 の %2 行目に NUL 文字があるため読み込めません";
 
+// The encipher/decipher batch: its status texts and closing message.
+inline constexpr std::string_view kCryptStatusText = "Encrypting: %1";  // %1 the file
+inline constexpr std::string_view kCryptNoEntriesText = "項目がありません";
+inline constexpr std::string_view kCryptFinishedText =
+    "暗号化が終了しました\r\n拡張子 .bak のファイルがバックアップです";
+
+// Its refusals, before the file or its backup changes. %1 is always the
+// operation refused (kCannotEncipherText or kCannotDecipherText); %2, %3 …
+// name the files.
+inline constexpr std::string_view kCannotEncipherText = "暗号化できません";
+inline constexpr std::string_view kCannotDecipherText = "復号できません";
+inline constexpr std::string_view kBackupIsListedText =
+    "ファイル %2 のバックアップ %3 はリストにあるファイルと同じ名前のため%1";
+inline constexpr std::string_view kBackupLinkLoopText = "ファイル %2 のバックアップ %3 はリンクが循環しているため%1";
+inline constexpr std::string_view kBackupIsLinkText = "ファイル %2 のバックアップ %3 はリンクのため%1";
+inline constexpr std::string_view kBackupsShareNameText = "ファイル %2 と %3 のバックアップが同じ名前 %4 になるため%1";
+inline constexpr std::string_view kCryptFolderBusyText = "フォルダ %2 は別の処理が使用中のため%1";
+inline constexpr std::string_view kNotEncipheredText =
+    "ファイル %2 は暗号化されたファイルではない (1 行目が encrypted で始まらない) ため%1";
+inline constexpr std::string_view kControlByteInLineText = "ファイル %2 の %3 行目に制御文字があるため%1";
+inline constexpr std::string_view kNulInFileText = "ファイル %2 に NUL 文字があるため%1";
+
+// The key refused: %1 the character (CodePointName).
+inline constexpr std::string_view kKeyCharacterUnencodableText = "鍵の文字 %1 は Shift_JIS で表せないため使えません";
+inline constexpr std::string_view kKeyControlByteText = "鍵に制御文字があるため使えません";
+
 }  // namespace orbel

@@ -5,10 +5,12 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "CodePage932.h"
 #include "FileIO.h"
 #include "FileSystem.h"
+#include "FillText.h"
 #include "LineList.h"
 #include "Paths.h"
 #include "Unicode.h"
@@ -44,16 +46,16 @@ public:
     // place. A file whose line breaks are not all CR LF gets a backup written
     // from its lines instead, as a line list writes them.
     void Process(const fs::path& path) {
-        host_.ShowStatus(std::string(kCryptStatusPrefix) + DisplayPath(path));
+        host_.ShowStatus(FillText(kCryptStatusText, {DisplayPath(path)}));
         TLineReader reader(path, kInputLimit);
         const fs::path backup = ChangeFileExt(path, ".bak");
         const fs::path backupKey = SameFileKey(backup);
-        const std::string backupOf = "ファイル " + DisplayPath(path) + " のバックアップ " + DisplayPath(backup);
-        if (listed_.contains(backupKey)) Refuse(backupOf + " はリストにあるファイルと同じ名前のため");
+        const std::string shownPath = DisplayPath(path), shownBackup = DisplayPath(backup);
+        if (listed_.contains(backupKey)) Refuse(kBackupIsListedText, {shownPath, shownBackup});
         // A backup's name is the program's choice, so a link there is none
         // of its business: writing through it would change another file.
-        if (HasLinkLoop(backup)) Refuse(backupOf + " はリンクが循環しているため");
-        if (IsLink(backup)) Refuse(backupOf + " はリンクのため");
+        if (HasLinkLoop(backup)) Refuse(kBackupLinkLoopText, {shownPath, shownBackup});
+        if (IsLink(backup)) Refuse(kBackupIsLinkText, {shownPath, shownBackup});
         if (!MayWrite(path)) throw EFCreateError(path);
         std::optional<TLinkedCopy> linkedBackup;
         if (!writtenBackups_.contains(backupKey)) linkedBackup.emplace(path, backup, BackupRules(fs::path()));
@@ -75,9 +77,11 @@ public:
     }
 
 private:
-    // `reason` ends in "ため"; the operation completes the sentence.
-    [[noreturn]] void Refuse(const std::string& reason) const {
-        throw ECryptRefused(reason + (mode_ == kEncipher ? "暗号化できません" : "復号できません"));
+    // `text` is a refusal of CoreTexts.h: the operation refused, then the names.
+    [[noreturn]] void Refuse(std::string_view text, std::initializer_list<std::string_view> names) const {
+        std::vector<std::string_view> values = {mode_ == kEncipher ? kCannotEncipherText : kCannotDecipherText};
+        values.insert(values.end(), names);
+        throw ECryptRefused(FillText(text, values));
     }
 
     // Two listed files whose backups share one name would leave one of them
@@ -91,8 +95,7 @@ private:
             if (listed_.contains(backupKey)) continue;  // refused at its entry
             const auto [owner, added] = ownerOfBackup.emplace(backupKey, file);
             if (!added && SameFileKey(owner->second) != SameFileKey(file))
-                Refuse("ファイル " + DisplayPath(owner->second) + " と " + DisplayPath(file) +
-                       " のバックアップが同じ名前 " + DisplayPath(backup) + " になるため");
+                Refuse(kBackupsShareNameText, {DisplayPath(owner->second), DisplayPath(file), DisplayPath(backup)});
         }
     }
 
@@ -104,7 +107,7 @@ private:
         for (const fs::path& file : files) {
             if (file.empty()) continue;
             for (const fs::path& folder : {fs::absolute(file, ec).parent_path(), SameFileKey(file).parent_path()})
-                if (!locks_.Lock(folder)) Refuse("フォルダ " + DisplayPath(folder) + " は別の処理が使用中のため");
+                if (!locks_.Lock(folder)) Refuse(kCryptFolderBusyText, {DisplayPath(folder)});
         }
     }
 
@@ -125,18 +128,17 @@ private:
     // Each line is checked before it is written: a refusal comes before the
     // file or its backup changes.
     void Transform(const fs::path& path, TLineReader& reader, TAtomicFile& result) const {
-        const std::string file = "ファイル " + DisplayPath(path);
+        const std::string file = DisplayPath(path);
         std::string line;
         for (size_t i = 0; reader.Next(line); ++i) {
-            if (i == 0 && mode_ == kDecipher && !line.starts_with(kCryptHeaderMark))
-                Refuse(file + " は暗号化されたファイルではない (1 行目が encrypted で始まらない) ため");
-            if (HasControlByte(line)) Refuse(file + " の " + std::to_string(i + 1) + " 行目に制御文字があるため");
+            if (i == 0 && mode_ == kDecipher && !line.starts_with(kCryptHeaderMark)) Refuse(kNotEncipheredText, {file});
+            if (HasControlByte(line)) Refuse(kControlByteInLineText, {file, std::to_string(i + 1)});
             if (i == 0 && mode_ == kDecipher) continue;
             if (i == 0) result.WriteLine(header_);
             crypt_.TransformInPlace(line);
             result.WriteLine(line);
         }
-        if (reader.CutAtNul()) Refuse(file + " に NUL 文字があるため");
+        if (reader.CutAtNul()) Refuse(kNulInFileText, {file});
     }
 
     CryptMode mode_;
@@ -152,8 +154,7 @@ private:
 
 std::string CryptKeyBytes(std::u16string_view key) {
     if (const auto bad = FindUnencodable(key))
-        throw ECryptRefused("鍵の文字 " + CodePointName(CodePointAt(key, *bad)) +
-                            " は Shift_JIS で表せないため使えません");
+        throw ECryptRefused(FillText(kKeyCharacterUnencodableText, {CodePointName(CodePointAt(key, *bad))}));
     return UnicodeToCp932(key);
 }
 
@@ -166,7 +167,7 @@ TBatchOutcome RunCryptBatch(const std::vector<fs::path>& files, CryptMode mode, 
     }
     // Bytes below 32 lie outside the cipher's circle: enciphered they can turn
     // into a line break, and deciphering never gives them back.
-    if (HasControlByte(keyBytes)) throw ECryptRefused("鍵に制御文字があるため使えません");
+    if (HasControlByte(keyBytes)) throw ECryptRefused(std::string(kKeyControlByteText));
     TBatchRun run(files, mode, keyBytes, host);
     for (const fs::path& path : files) run.Process(path);
     host.ShowStatus(std::string(kCryptFinishedText));

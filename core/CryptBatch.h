@@ -10,15 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "CoreTexts.h"
 #include "Crypt.h"
 #include "OrbelErrors.h"
 
 namespace orbel {
-
-inline constexpr std::string_view kCryptStatusPrefix = "Encrypting: ";
-inline constexpr std::string_view kCryptNoEntriesText = "項目がありません";
-inline constexpr std::string_view kCryptFinishedText =
-    "暗号化が終了しました\r\n拡張子 .bak のファイルがバックアップです";
 
 // Where the batch reports to. Texts are UTF-8.
 class TCryptBatchHost {
