@@ -18,6 +18,9 @@ void TCrypt::SetKey(std::string_view key) {
     shifts_.clear();
     shifts_.reserve(key.size());
     for (const char c : key) shifts_.push_back(static_cast<unsigned char>(c) % kShiftModulus);
+    for (int shift = 0; shift < kShiftModulus; ++shift)
+        for (int c = 0; c < 256; ++c)
+            byShift_[shift][c] = TransformChar(static_cast<unsigned char>(c), static_cast<std::uint8_t>(shift));
     keyText_ = std::string(key);
 }
 
@@ -41,10 +44,15 @@ std::string TCrypt::TransformText(std::string_view line) const {
 
 void TCrypt::TransformInPlace(std::span<char> line) const {
     if (keyLength_ == 0) return;
+    // Held in locals: a store through a char may alias any member, which
+    // would make the compiler read them again for every byte.
+    const std::uint8_t* const shifts = shifts_.data();
+    const size_t keySize = shifts_.size();
+    const TByteTable* const tables = byShift_.data();
     size_t j = 0;
     for (char& c : line) {
-        c = static_cast<char>(TransformChar(static_cast<unsigned char>(c), shifts_[j]));
-        if (++j == shifts_.size()) j = 0;
+        c = static_cast<char>(tables[shifts[j]][static_cast<unsigned char>(c)]);
+        if (++j == keySize) j = 0;
     }
 }
 

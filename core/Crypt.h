@@ -3,6 +3,7 @@
 // byte values 32..255 by a shift taken from the user key. An enciphered file
 // starts with a header line, "encrypted" followed by the user key enciphered
 // under the header key, so that readers of such files can recognise it.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -50,8 +51,12 @@ public:
 private:
     void TransformLines(TLineList& lines) const;
 
+    using TByteTable = std::array<unsigned char, 256>;
+
     CryptMode mode_;
     std::vector<std::uint8_t> shifts_;
+    // For each shift, every byte's result: one look-up per byte of a line.
+    std::array<TByteTable, 20> byShift_{};
     std::string keyText_;
     std::int32_t keyLength_ = 0;
 };

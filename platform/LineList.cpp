@@ -1,6 +1,7 @@
 #include "LineList.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -71,6 +72,17 @@ TLineText SplitLines(std::string_view text) {
     return result;
 }
 
+namespace {
+
+// CR, LF and NUL, which end a line; one look-up per byte.
+constexpr std::array<bool, 256> kEndsLine = [] {
+    std::array<bool, 256> ends{};
+    ends['\r'] = ends['\n'] = ends['\0'] = true;
+    return ends;
+}();
+
+}  // namespace
+
 TLineReader::TLineReader(const std::filesystem::path& path, std::uintmax_t limit) : path_(path), limit_(limit) {
     if (!FileExists(path)) throw EFOpenError(path);
     RefuseLargerThan(path, limit);
@@ -106,7 +118,8 @@ bool TLineReader::Next(std::string& line) {
             }
         }
         const auto begin = block_.begin() + static_cast<std::ptrdiff_t>(at_);
-        const auto stop = std::find_if(begin, block_.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+        const auto stop =
+            std::find_if(begin, block_.end(), [](char c) { return kEndsLine[static_cast<unsigned char>(c)]; });
         line.append(begin, stop);
         if (line.size() > limit_) throw ETooLarge("ファイル " + DisplayPath(path_) + " の行", limit_);
         at_ = static_cast<size_t>(stop - block_.begin());
@@ -124,7 +137,11 @@ bool TLineReader::Next(std::string& line) {
 }
 
 bool HasControlByte(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+    // The lowest byte, without stopping early: a loop the compiler turns
+    // into vector instructions.
+    unsigned char lowest = 0xFF;
+    for (const char c : text) lowest = std::min(lowest, static_cast<unsigned char>(c));
+    return lowest < 32;
 }
 
 std::string JoinLines(const TLineList& lines) {
