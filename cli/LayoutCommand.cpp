@@ -30,6 +30,17 @@ struct TScriptText {
     void Write(std::string_view bytes) const {
         std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
+    // Encoded a part at a time, never inside a surrogate pair, so that a
+    // long line is not held a second time in its encoding.
+    void WriteEncoded(std::u16string_view text) const {
+        constexpr size_t kPart = size_t{1} << 15;
+        while (!text.empty() && std::cout) {
+            size_t take = std::min(text.size(), kPart);
+            if (take < text.size() && text[take - 1] >= 0xD800 && text[take - 1] <= 0xDBFF) --take;
+            Write(Encode(text.substr(0, take)));
+            text.remove_prefix(take);
+        }
+    }
 };
 
 // The laid-out text, piece by piece as it is made, with its line breaks in
@@ -41,7 +52,7 @@ public:
     void Print(std::u16string_view piece) {
         while (!piece.empty() && std::cout) {
             const size_t end = std::min(piece.find(u"\r\n"), piece.size());
-            text_.Write(text_.Encode(piece.substr(0, end)));
+            text_.WriteEncoded(piece.substr(0, end));
             endsWithBreak_ = end < piece.size();
             if (endsWithBreak_) text_.Write(text_.Newline());
             piece.remove_prefix(std::min(end + 2, piece.size()));
@@ -108,7 +119,7 @@ int JoinCommand(const std::vector<std::string>& args) {
     const TScriptInput input = ParseScriptArguments(args, kJoinSpec);
     TInputLines lines(input.File(), kInputLimit, true);
     std::string line;
-    while (std::cout && lines.Next(line)) input.text.Write(input.text.Encode(WithoutIndent(input.text.Decode(line))));
+    while (std::cout && lines.Next(line)) input.text.WriteEncoded(WithoutIndent(input.text.Decode(line)));
     lines.ThrowIfFailed();
     input.text.Write(input.text.Newline());
     return kExitDone;
