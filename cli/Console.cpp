@@ -1,11 +1,6 @@
 #include "Console.h"
 
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <iostream>
 
@@ -13,58 +8,9 @@
 #include "ErrorReport.h"
 #include "FillText.h"
 #include "InputText.h"
+#include "Terminal.h"
 
 namespace orbel::cli {
-
-namespace {
-
-bool IsClosed(int fd) {
-    return ::fcntl(fd, F_GETFD) == -1 && errno == EBADF;
-}
-
-// Open in the other direction than the stream is used, so that every read or
-// write on it fails with EBADF as on a closed descriptor.
-void HoldClosedStream(int fd) {
-    if (IsClosed(fd)) ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
-}
-
-// Writes everything; the error number of a failure, or 0.
-int WriteToStdout(const char* bytes, size_t count) {
-    while (count > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return written < 0 ? errno : EIO;
-        bytes += written;
-        count -= static_cast<size_t>(written);
-    }
-    return 0;
-}
-
-int CloseStdout() {
-    return ::close(STDOUT_FILENO) == 0 ? 0 : errno;
-}
-
-// Echo off while the object lives, when standard input is a terminal.
-class TEchoOff {
-public:
-    TEchoOff() : terminal_(::tcgetattr(STDIN_FILENO, &saved_) == 0) {
-        if (!terminal_) return;
-        termios quiet = saved_;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    }
-    ~TEchoOff() {
-        if (terminal_) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
-    }
-    TEchoOff(const TEchoOff&) = delete;
-    TEchoOff& operator=(const TEchoOff&) = delete;
-
-private:
-    termios saved_{};
-    bool terminal_;
-};
-
-}  // namespace
 
 void PrintText(std::ostream& out, const std::string& text) {
     std::string line;
@@ -85,11 +31,6 @@ void ReportError(const std::string& message) {
     PrintText(std::cerr, GeneralErrorText(message));
 }
 
-void GuardStandardStreams() {
-    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) HoldClosedStream(fd);
-    std::signal(SIGPIPE, SIG_IGN);
-}
-
 TCheckedOutput::TCheckedOutput() : previous_(std::cout.rdbuf(this)) {
     setp(buffer_, buffer_ + sizeof buffer_);
 }
@@ -101,7 +42,7 @@ TCheckedOutput::~TCheckedOutput() {
 std::optional<std::string> TCheckedOutput::Finish() {
     std::cout.flush();
     Drain();
-    if (error_ == 0) error_ = CloseStdout();
+    if (error_ == 0) error_ = CloseStandardOutput();
     if (error_ == 0) return std::nullopt;
     return FillText(kStdoutFailedText, {std::strerror(error_)});
 }
@@ -136,12 +77,8 @@ bool TCheckedOutput::Drain() {
 // After the first failure nothing more is sent: the output is already
 // incomplete, and the first error is the one to report.
 bool TCheckedOutput::Send(const char* bytes, size_t count) {
-    if (error_ == 0 && count > 0) error_ = WriteToStdout(bytes, count);
+    if (error_ == 0 && count > 0) error_ = WriteStandardOutput(bytes, count);
     return error_ == 0;
-}
-
-bool StdinIsTerminal() {
-    return ::isatty(STDIN_FILENO) == 1;
 }
 
 bool AskYesNo(const std::string& prompt) {
@@ -155,11 +92,10 @@ std::optional<std::string> ReadSecretLine(const std::string& prompt, size_t limi
     std::cerr << prompt << std::flush;
     std::string line;
     bool got = false;
-    {
-        const TEchoOff echoOff;
+    WithoutEcho([&] {
         TInputLines input(nullptr, limit, false);
         got = input.Next(line);
-    }
+    });
     std::cerr << '\n';
     if (!got) return std::nullopt;
     return line;

@@ -6,6 +6,8 @@
 #include <streambuf>
 #include <string>
 
+#include "Terminal.h"  // StdinIsTerminal
+
 namespace orbel::cli {
 
 // Prints the text followed by a line break, CR LF and lone CRs as line breaks.
@@ -13,12 +15,6 @@ void PrintText(std::ostream& out, const std::string& text);
 
 // The general error report's wording on standard error.
 void ReportError(const std::string& message);
-
-// Makes the standard streams safe before any file is opened: a closed one is
-// replaced by a descriptor that fails every use, so no file the program opens
-// takes its number and receives text meant for the terminal. A reader that
-// has gone away makes writes fail instead of ending the program unreported.
-void GuardStandardStreams();
 
 // Standard output through a buffer that checks every write and keeps the
 // first failure; std::cout writes through it while the object lives.
@@ -46,8 +42,6 @@ private:
     std::streambuf* previous_;
     int error_ = 0;
 };
-
-bool StdinIsTerminal();
 
 // Asks on the terminal; true for an answer starting with y or Y.
 bool AskYesNo(const std::string& prompt);

@@ -51,7 +51,7 @@ private:
 // --program-folder, or the folder the rule gives. Settings problems are
 // reported and the run goes on without what they spoil.
 fs::path ChosenProgramFolder(const std::string* option) {
-    if (option) return *option;
+    if (option) return PathFromUtf8(*option);
     const TProgramFolder folder = TProgramFolder::ForExecutable(ExecutableFolder(), SettingsFilePath());
     if (!folder.SettingsProblems().empty()) PrintText(std::cerr, folder.SettingsProblems());
     if (folder.Folder()) return *folder.Folder();
@@ -78,7 +78,7 @@ const TCommandSpec kConvertSpec = {
 int ConvertCommand(const std::vector<std::string>& args) {
     const TArguments parsed(args, kConvertSpec);
     if (parsed.Positional().size() != 1) throw EUsage(std::string(kOneBasicFileText));
-    TConsoleConversionHost host(parsed.Positional()[0], !parsed.Has("--keep-gif"), parsed.Has("--yes"),
+    TConsoleConversionHost host(PathFromUtf8(parsed.Positional()[0]), !parsed.Has("--keep-gif"), parsed.Has("--yes"),
                                 ChosenProgramFolder(parsed.Value("--program-folder")));
     switch (ConversionRun(host)) {
         case TConversionOutcome::Written:

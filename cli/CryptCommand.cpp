@@ -10,6 +10,7 @@
 #include "ExitStatus.h"
 #include "FileList.h"
 #include "InputText.h"
+#include "NativePath.h"
 #include "Unicode.h"
 
 namespace fs = std::filesystem;
@@ -52,8 +53,8 @@ std::string ReadKey(const std::string* keyFile) {
 std::vector<fs::path> ListedFiles(const TArguments& parsed) {
     std::vector<fs::path> files;
     if (const std::string* list = parsed.Value("--list"))
-        for (const auto& line : LoadFileList(*list)) files.emplace_back(line);
-    for (const auto& file : parsed.Positional()) files.emplace_back(file);
+        for (const auto& line : LoadFileList(PathFromUtf8(*list))) files.push_back(PathFromListEntry(line));
+    for (const auto& file : parsed.Positional()) files.push_back(PathFromUtf8(file));
     return files;
 }
 

@@ -4,6 +4,8 @@
 #include "Exception.h"
 #include "FileIO.h"
 #include "FillText.h"
+#include "NativeFile.h"
+#include "NativePath.h"
 
 namespace orbel::cli {
 
@@ -15,9 +17,10 @@ bool IsStandardInput(const std::string* name) {
 
 std::FILE* OpenInput(const std::string* name) {
     if (IsStandardInput(name)) return stdin;
-    if (!FileExists(*name)) throw EFOpenError(*name);
-    std::FILE* file = std::fopen(name->c_str(), "rb");
-    if (!file) throw EFOpenError(*name);
+    const std::filesystem::path path = PathFromUtf8(*name);
+    if (!FileExists(path)) throw EFOpenError(path);
+    std::FILE* file = OpenForReading(path);
+    if (!file) throw EFOpenError(path);
     return file;
 }
 
@@ -65,12 +68,12 @@ bool TInputLines::Next(std::string& line) {
 
 void TInputLines::ThrowIfFailed() const {
     if (!failed_) return;
-    if (name_) throw EFOpenError(*name_);
+    if (name_) throw EFOpenError(PathFromUtf8(*name_));
     throw Exception(std::string(kStdinFailedText));
 }
 
 std::string TInputLines::Source() const {
-    return name_ ? FillText(kInputFileText, {DisplayPath(*name_)}) : std::string(kStdinText);
+    return name_ ? FillText(kInputFileText, {DisplayPath(PathFromUtf8(*name_))}) : std::string(kStdinText);
 }
 
 }  // namespace orbel::cli

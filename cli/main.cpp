@@ -16,6 +16,7 @@
 #include "FillText.h"
 #include "LayoutCommand.h"
 #include "OrbelConfig.h"
+#include "Terminal.h"
 
 using namespace orbel;
 using namespace orbel::cli;
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
     IgnoreFileSizeSignal();
     GuardStandardStreams();
     TCheckedOutput output;
-    const int status = RunReported(std::vector<std::string>(argv + 1, argv + argc));
+    const int status = RunReported(CommandLineArguments(argc, argv));
     if (const auto failure = output.Finish()) {
         ReportError(*failure);
         return status == kExitDone ? kExitFailed : status;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "NativePath.h"
 #include "Unicode.h"
 
 namespace orbel {
@@ -27,7 +28,7 @@ std::string VisibleText(std::string_view text) {
 }
 
 std::string DisplayPath(const std::filesystem::path& path) {
-    return VisibleText(path.string());
+    return VisibleText(PathToUtf8(path));
 }
 
 EFOpenError::EFOpenError(const std::filesystem::path& path)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Exception.h"
+#include "NativeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -43,7 +44,7 @@ std::string ReadBounded(const fs::path& path, std::uintmax_t limit, bool stopAtN
     RefuseLargerThan(path, limit);
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
-    FilePtr f(std::fopen(path.c_str(), "rb"));
+    FilePtr f(OpenForReading(path));
     if (!f) throw EFOpenError(path);
     std::string bytes;
     if (!ec) bytes.reserve(size + kBlock);

@@ -9,6 +9,7 @@
 
 #include "Exception.h"
 #include "FileIO.h"
+#include "NativeFile.h"
 
 namespace orbel {
 
@@ -86,7 +87,7 @@ constexpr std::array<bool, 256> kEndsLine = [] {
 TLineReader::TLineReader(const std::filesystem::path& path, std::uintmax_t limit) : path_(path), limit_(limit) {
     if (!FileExists(path)) throw EFOpenError(path);
     RefuseLargerThan(path, limit);
-    file_ = std::fopen(path.c_str(), "rb");
+    file_ = OpenForReading(path);
     if (!file_) throw EFOpenError(path);
 }
 

@@ -42,22 +42,14 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return CaseFold(x) == CaseFold(y); });
 }
 
-std::u16string NativeToText(const fs::path& component) {
-    return Utf8ToUtf16(component.string());
-}
-
-fs::path TextToNative(std::u16string_view text) {
-    return fs::path(Utf16ToUtf8(text));
-}
-
 // The single entry of `folder` whose name matches `wanted` ignoring case.
 bool FindUniqueMatch(const fs::path& folder, const fs::path& wanted, fs::path& match) {
     std::error_code ec;
-    const std::u16string name = NativeToText(wanted);
+    const std::u16string name = PathToText(wanted);
     int found = 0;
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
          it.increment(ec)) {
-        if (EqualIgnoringCase(NativeToText(it->path().filename()), name)) {
+        if (EqualIgnoringCase(PathToText(it->path().filename()), name)) {
             match = it->path().filename();
             ++found;
         }
@@ -84,13 +76,12 @@ std::string ChangeAnsiFileExt(std::string_view name, std::string_view extension)
     return result;
 }
 
+// On the native name, so that the bytes of a POSIX name stay as they are. A
+// name's leading dot starts its extension too, as Windows programs see it.
 fs::path ChangeFileExt(const fs::path& path, std::string_view extension) {
-    const std::string& text = path.native();
-    const size_t slash = text.find_last_of('/');
-    const size_t start = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = text.find_last_of('.');
-    const size_t stem = dot != std::string::npos && dot >= start ? dot : text.size();
-    return fs::path(text.substr(0, stem) + std::string(extension));
+    const fs::path::string_type name = path.filename().native();
+    const fs::path::string_type stem = name.substr(0, std::min(name.find_last_of('.'), name.size()));
+    return path.parent_path() / (stem + PathFromUtf8(extension).native());
 }
 
 std::u16string ExcludeTrailingDelimiter(std::u16string_view name) {
@@ -122,7 +113,7 @@ fs::path AppendWindowsName(const fs::path& folder, std::u16string_view name) {
     while (start < name.size()) {
         size_t end = start;
         while (end < name.size() && !IsWindowsDelimiter(name[end])) ++end;
-        if (end > start) result /= TextToNative(name.substr(start, end - start));
+        if (end > start) result /= PathFromText(name.substr(start, end - start));
         start = end + 1;
     }
     if (!name.empty() && IsWindowsDelimiter(name.back())) result /= "";
@@ -145,12 +136,6 @@ fs::path ResolveLetterCase(const fs::path& folder, const fs::path& relative) {
         }
     }
     return current;
-}
-
-fs::path ExecutableFolder() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : self.parent_path();
 }
 
 }  // namespace orbel

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "NativePath.h"  // ExecutableFolder
+
 namespace orbel {
 
 bool IsWindowsDelimiter(char16_t c);
@@ -41,8 +43,5 @@ std::filesystem::path AppendWindowsName(const std::filesystem::path& folder, std
 // whose name differs only in letter case. Without exactly one such entry the
 // exact path comes back unchanged. An empty folder is the current one.
 std::filesystem::path ResolveLetterCase(const std::filesystem::path& folder, const std::filesystem::path& relative);
-
-// The folder of the running program.
-std::filesystem::path ExecutableFolder();
 
 }  // namespace orbel

@@ -5,6 +5,7 @@
 
 #include "Exception.h"
 #include "FileIO.h"
+#include "NativePath.h"
 #include "UserFolders.h"
 
 namespace fs = std::filesystem;
@@ -12,15 +13,6 @@ namespace fs = std::filesystem;
 namespace orbel {
 
 namespace {
-
-std::string PathToUtf8(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
-
-fs::path Utf8ToPath(std::string_view text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
 
 // The file's lines without their line ends (LF or CR LF).
 std::vector<std::string> SplitSettingsLines(const std::string& bytes) {
@@ -89,7 +81,7 @@ TSettings ReadSettings(const fs::path& file) {
         if (!KeyOf(line)) {
             AddProblem(settings, file, where + "は「名前=値」ではありません");
         } else if (IsProgramFolderLine(line)) {
-            const fs::path folder = Utf8ToPath(std::string_view(line).substr(line.find('=') + 1));
+            const fs::path folder = PathFromUtf8(std::string_view(line).substr(line.find('=') + 1));
             if (folder.is_absolute())
                 settings.programFolder = folder;
             else

@@ -76,7 +76,7 @@ TEST_F(ConversionRunTest, WorkedExampleEndToEnd) {
     EXPECT_EQ(ReadBytes(out / "a1.obd"), "plain\r\n");
     EXPECT_EQ(ReadBytes(out / "c2.obd"), "pic.bmp and x.bmp\r\n");
 
-    const std::string folder = (in / "sample").string() + "/";
+    const std::string folder = (in / "sample" / "").string();
     EXPECT_EQ(host.log, (std::vector<std::string>{
                             "Open: " + folder + "talk.txt ...",
                             "Line2: \r\n廃止されたタグ{Topic}",
@@ -106,7 +106,7 @@ TEST_F(ConversionRunTest, MissingAndEmptySlots) {
     for (const char* name : {"talk.txt", "b1.txt", "b2.txt", "c1.txt", "c2.dat"}) WriteData(name, "x\n");
 
     EXPECT_EQ(ConversionRun(host), TConversionOutcome::Written);
-    const std::string folder = (in / "sample").string() + "/";
+    const std::string folder = (in / "sample" / "").string();
     EXPECT_EQ(host.log[1], "NotFound: " + folder);
     EXPECT_EQ(host.log[2], "NotFound: " + folder + "Missing.TXT");
     EXPECT_EQ(ReadBytes(prog / "sample" / ".obd"), "");
@@ -312,7 +312,7 @@ TEST_F(ConversionRunTest, ControlCharactersInNamesAreShownVisibly) {
     WriteBasic(basic);
     host.confirm = false;
     EXPECT_EQ(ConversionRun(host), TConversionOutcome::Cancelled);
-    EXPECT_EQ(host.log[0], "NotFound: " + (in / "sample").string() + "/\\x1b[2Jtalk\\x7f.txt");
+    EXPECT_EQ(host.log[0], "NotFound: " + (in / "sample" / "").string() + "\\x1b[2Jtalk\\x7f.txt");
 
     basic[3] = "..\\\x1b]0;title\x07";
     WriteBasic(basic);

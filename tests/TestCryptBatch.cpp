@@ -3,6 +3,7 @@
 
 #include "CryptBatch.h"
 #include "Exception.h"
+#include "NativePath.h"
 #include "Personality.h"
 #include "TempFolder.h"
 
@@ -57,7 +58,8 @@ protected:
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(temp.Path())) names.push_back(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(temp.Path()))
+            names.push_back(PathToUtf8(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -48,9 +48,9 @@ TEST(Paths, AppendWindowsNameTreatsEveryComponentAsRelative) {
     EXPECT_EQ(AppendWindowsName(base, u"\\talk.txt"), fs::path("/base/talk.txt"));
     EXPECT_EQ(AppendWindowsName(base, u"sample\\"), fs::path("/base/sample/"));
     EXPECT_EQ(AppendWindowsName(base, u"a\\\\b"), fs::path("/base/a/b"));
-    EXPECT_EQ(AppendWindowsName(base, u"ソフト\\表.txt"), fs::path("/base/ソフト/表.txt"));
+    EXPECT_EQ(AppendWindowsName(base, u"ソフト\\表.txt"), PathFromUtf8("/base/ソフト/表.txt"));
     // An undecodable byte survives as itself in the native name.
-    EXPECT_EQ(AppendWindowsName(base, std::u16string{u'x', 0xDC85}).native(), "/base/x\x85");
+    EXPECT_EQ(PathToUtf8(AppendWindowsName(base, std::u16string{u'x', 0xDC85}).filename()), "x\x85");
 }
 
 TEST(Paths, ResolveLetterCaseFindsTheUniqueMatch) {

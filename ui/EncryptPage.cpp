@@ -30,6 +30,7 @@
 #include "FileIO.h"
 #include "FileList.h"
 #include "LineList.h"
+#include "NativePath.h"
 #include "Prompts.h"
 #include "QtText.h"
 #include "RadioGroup.h"
@@ -46,7 +47,7 @@ constexpr int kPathRole = Qt::UserRole;
 
 void AppendEntry(QListWidget& list, const fs::path& path) {
     auto* item = new QListWidgetItem(PathToQString(path), &list);
-    item->setData(kPathRole, QByteArray::fromStdString(path.native()));
+    item->setData(kPathRole, QByteArray::fromStdString(PathToUtf8(path)));
 }
 
 std::string EntryBytes(const QListWidgetItem& item) {
@@ -55,19 +56,20 @@ std::string EntryBytes(const QListWidgetItem& item) {
 
 std::vector<fs::path> EntryPaths(const QListWidget& list) {
     std::vector<fs::path> paths;
-    for (int row = 0; row < list.count(); ++row) paths.emplace_back(EntryBytes(*list.item(row)));
+    for (int row = 0; row < list.count(); ++row) paths.push_back(PathFromUtf8(EntryBytes(*list.item(row))));
     return paths;
 }
 
 // The native path of a "file:" URL on this machine, byte for byte: the
 // percent-encoded path is decoded to bytes, not to UTF-16 text, so that a
-// name that is not valid UTF-8 arrives unchanged.
+// name that is not valid UTF-8 arrives unchanged (file:///C:/… becomes
+// C:\… on Windows).
 std::optional<fs::path> LocalPath(const QUrl& url) {
     if (!url.isLocalFile()) return std::nullopt;
     if (!url.host().isEmpty() && url.host().compare(u"localhost"_s, Qt::CaseInsensitive) != 0) return std::nullopt;
     const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     if (bytes.isEmpty()) return std::nullopt;
-    return fs::path(bytes.toStdString());
+    return PathFromFileUrl(bytes.toStdString());
 }
 
 // The files among what is dragged, in the order given; folders and anything
@@ -221,14 +223,15 @@ void TFormMain::ButtonEncryptReadListClick() {
     // Read before the list changes, so a file that cannot be read leaves it.
     const TLineList lines = LoadFileList(*file);
     ListEncrypt->clear();
-    for (const std::string_view line : lines) AppendEntry(*ListEncrypt, fs::path(line));
+    for (const std::string_view line : lines) AppendEntry(*ListEncrypt, PathFromListEntry(line));
 }
 
 void TFormMain::ButtonEncryptSaveListClick() {
     const auto file = SaveDialog->Execute();
     if (!file) return;
     TLineList lines;
-    for (int row = 0; row < ListEncrypt->count(); ++row) lines.push_back(EntryBytes(*ListEncrypt->item(row)));
+    for (int row = 0; row < ListEncrypt->count(); ++row)
+        lines.push_back(ListEntryFromPath(PathFromUtf8(EntryBytes(*ListEncrypt->item(row)))));
     SaveLines(*file, lines);
 }
 

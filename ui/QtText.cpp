@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "NativePath.h"
+
 using namespace Qt::StringLiterals;
 
 namespace orbel {
@@ -14,11 +16,11 @@ QString FromCoreText(const std::string& utf8) {
 }
 
 QString PathToQString(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+    return QFile::decodeName(QByteArray::fromStdString(PathToUtf8(path)));
 }
 
 std::filesystem::path QStringToPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    return PathFromUtf8(QFile::encodeName(path).toStdString());
 }
 
 }  // namespace orbel

@@ -1,0 +1,220 @@
+// The file services on Windows. A temporary file is opened without sharing,
+// which is its lock: no other process can open or delete it while it is
+// written. A folder's lock is a named kernel object keyed by the folder's
+// identity, which the system removes with the last process that holds it,
+// a killed one included.
+#include "FileSystem.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace orbel {
+
+namespace {
+
+constexpr std::wstring_view kTemporaryPrefix = L".orbel-";
+constexpr std::wstring_view kTemporarySuffix = L".tmp";
+constexpr size_t kTemporaryDigits = 16;
+
+// The name stays this short whatever the target's name, so it always fits.
+std::wstring TemporaryName() {
+    static std::mt19937_64 random{std::random_device{}()};
+    wchar_t digits[kTemporaryDigits + 1];
+    std::swprintf(digits, std::size(digits), L"%016llx", static_cast<unsigned long long>(random()));
+    return std::wstring(kTemporaryPrefix) + digits + std::wstring(kTemporarySuffix);
+}
+
+bool IsTemporaryName(std::wstring_view name) {
+    if (name.size() != kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size()) return false;
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return false;
+    const std::wstring_view digits = name.substr(kTemporaryPrefix.size(), kTemporaryDigits);
+    return digits.find_first_not_of(L"0123456789abcdef") == std::wstring_view::npos;
+}
+
+fs::path OpenableFolder(const fs::path& folder) {
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+HANDLE AsHandle(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+constexpr std::intptr_t kNoHandle = -1;
+
+// The attributes a replacement carries over from the file it replaces; the
+// read-only one is left out, as the file could not be replaced with it. Its
+// access rights come from the folder, as for any new file there.
+DWORD KeptAttributes(const fs::path& model) {
+    if (model.empty()) return FILE_ATTRIBUTE_NORMAL;
+    const DWORD attributes = ::GetFileAttributesW(model.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FILE_ATTRIBUTE_NORMAL;
+    const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    return kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
+}
+
+bool WriteEverything(HANDLE file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+        bytes.remove_prefix(written);
+    }
+    return ::FlushFileBuffers(file) != 0;
+}
+
+// A folder's identity: its volume and file index, the same under any name.
+struct TFolderIdentity {
+    DWORD volume = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+    bool operator==(const TFolderIdentity&) const = default;
+};
+
+bool IdentityOf(HANDLE folder, TFolderIdentity& identity) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(folder, &info)) return false;
+    identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    return true;
+}
+
+// One name for every process of every session on this machine.
+std::wstring LockName(const TFolderIdentity& identity) {
+    wchar_t name[96];
+    std::swprintf(name, std::size(name), L"Global\\OrbelUtilities-folder-%08lx-%08lx%08lx",
+                  static_cast<unsigned long>(identity.volume), static_cast<unsigned long>(identity.indexHigh),
+                  static_cast<unsigned long>(identity.indexLow));
+    return name;
+}
+
+// Deleting fails for a temporary a running process still has open, since it
+// is open without sharing; what goes is what a killed run left behind.
+void RemoveStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(OpenableFolder(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (!IsTemporaryName(path.filename().native())) continue;
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES ||
+            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+            continue;
+        ::DeleteFileW(path.c_str());
+    }
+}
+
+}  // namespace
+
+// Windows has no signal for a write past a size limit: such a write already
+// fails as an ordinary error.
+void IgnoreFileSizeSignal() {}
+
+// The read-only attribute makes a file read-only for every user, the
+// administrator too; otherwise the access rights decide, tried by opening the
+// file for writing without changing it.
+bool MayWrite(const fs::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return false;
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_SHARING_VIOLATION;
+    ::CloseHandle(file);
+    return true;
+}
+
+// The volume's limit on one name, in UTF-16 units (255 on NTFS and FAT).
+bool NameFits(const fs::path& path) {
+    std::error_code ec;
+    const fs::path folder = fs::absolute(OpenableFolder(path.parent_path()), ec);
+    wchar_t volume[MAX_PATH + 1];
+    DWORD limit = 255;
+    if (!ec && ::GetVolumePathNameW(folder.c_str(), volume, static_cast<DWORD>(std::size(volume))))
+        ::GetVolumeInformationW(volume, nullptr, 0, nullptr, &limit, nullptr, nullptr, 0);
+    return path.filename().native().size() <= limit;
+}
+
+TTemporaryFile::TTemporaryFile(const fs::path& folder, const fs::path& model) {
+    const DWORD attributes = KeptAttributes(model);
+    for (int attempt = 0; attempt < 8 && handle_ < 0; ++attempt) {
+        path_ = folder / TemporaryName();
+        const HANDLE file = ::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            if (::GetLastError() == ERROR_FILE_EXISTS) continue;
+            break;
+        }
+        handle_ = reinterpret_cast<std::intptr_t>(file);
+    }
+}
+
+TTemporaryFile::~TTemporaryFile() {
+    if (handle_ < 0) return;
+    ::CloseHandle(AsHandle(handle_));
+    ::DeleteFileW(path_.c_str());
+}
+
+bool TTemporaryFile::Write(std::string_view bytes) {
+    return handle_ >= 0 && WriteEverything(AsHandle(handle_), bytes);
+}
+
+// The file is closed first, as a file open without sharing cannot be renamed;
+// MOVEFILE_WRITE_THROUGH returns once the new name is on the disk. After a
+// failure the destructor still deletes the temporary by its name.
+TReplaceResult TTemporaryFile::Replace(const fs::path& target) {
+    if (handle_ < 0) return TReplaceResult::Failed;
+    ::CloseHandle(AsHandle(handle_));
+    handle_ = kNoHandle;
+    const bool moved =
+        ::MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (moved) return TReplaceResult::Replaced;
+    const DWORD error = ::GetLastError();
+    ::DeleteFileW(path_.c_str());
+    return error == ERROR_FILENAME_EXCED_RANGE ? TReplaceResult::NameTooLong : TReplaceResult::Failed;
+}
+
+// handles_ holds two handles per folder: the folder, to tell it again under
+// another name, and its lock.
+TFolderLocks::~TFolderLocks() {
+    for (const std::intptr_t handle : handles_) ::CloseHandle(AsHandle(handle));
+}
+
+bool TFolderLocks::Lock(const fs::path& folder) {
+    const HANDLE opened = ::CreateFileW(OpenableFolder(folder).c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return true;
+    TFolderIdentity identity;
+    if (!IdentityOf(opened, identity)) {
+        ::CloseHandle(opened);
+        return true;
+    }
+    for (size_t k = 0; k < handles_.size(); k += 2) {
+        TFolderIdentity held;
+        if (IdentityOf(AsHandle(handles_[k]), held) && held == identity) {
+            ::CloseHandle(opened);
+            return true;
+        }
+    }
+    // The object exists while any process keeps a handle to it: the first
+    // to create it holds the folder. One another user made is not ours to
+    // open, and is held all the same.
+    const HANDLE lock = ::CreateEventW(nullptr, TRUE, FALSE, LockName(identity).c_str());
+    const DWORD error = ::GetLastError();
+    if (lock == nullptr || error == ERROR_ALREADY_EXISTS) {
+        if (lock != nullptr) ::CloseHandle(lock);
+        ::CloseHandle(opened);
+        return lock == nullptr && error != ERROR_ACCESS_DENIED;
+    }
+    handles_.push_back(reinterpret_cast<std::intptr_t>(opened));
+    handles_.push_back(reinterpret_cast<std::intptr_t>(lock));
+    RemoveStaleTemporaries(folder);
+    return true;
+}
+
+}  // namespace orbel

@@ -1,0 +1,64 @@
+// Windows names are UTF-16, copied unit for unit from and to the program's
+// UTF-16 text; UTF-8 goes through the lossless converter, never through the
+// ANSI code page.
+#include "NativePath.h"
+
+#include <windows.h>
+
+#include "CodePage932.h"
+#include "NativeFile.h"
+#include "Unicode.h"
+
+namespace fs = std::filesystem;
+
+namespace orbel {
+
+fs::path PathFromText(std::u16string_view text) {
+    return fs::path(std::wstring(text.begin(), text.end()));
+}
+
+std::u16string PathToText(const fs::path& path) {
+    const std::wstring& name = path.native();
+    return std::u16string(name.begin(), name.end());
+}
+
+fs::path PathFromUtf8(std::string_view utf8) {
+    return PathFromText(Utf8ToUtf16(utf8));
+}
+
+std::string PathToUtf8(const fs::path& path) {
+    return Utf16ToUtf8(PathToText(path));
+}
+
+fs::path PathFromListEntry(std::string_view bytes) {
+    return PathFromText(Cp932ToUnicode(bytes));
+}
+
+std::string ListEntryFromPath(const fs::path& path) {
+    return UnicodeToCp932(PathToText(path));
+}
+
+fs::path PathFromFileUrl(std::string_view bytes) {
+    const bool drive = bytes.size() >= 3 && bytes[0] == '/' && bytes[2] == ':';
+    return PathFromUtf8(drive ? bytes.substr(1) : bytes).make_preferred();
+}
+
+// The module's full name, in a buffer grown until the name fits.
+fs::path ExecutableFolder() {
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (length == 0) return fs::current_path();
+        if (length < name.size()) {
+            name.resize(length);
+            return fs::path(name).parent_path();
+        }
+        name.resize(name.size() * 2);
+    }
+}
+
+std::FILE* OpenForReading(const fs::path& path) {
+    return ::_wfopen(path.c_str(), L"rb");
+}
+
+}  // namespace orbel
