@@ -282,7 +282,8 @@ TEST(LinkedCopy, TheSameDataUnderASecondNameOrACopy) {
     // the source's permissions.
     struct stat here {
     }, shm{};
-    if (::stat(folder.Path().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+    if (::stat(folder.Path().string().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+        here.st_dev == shm.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";
     const fs::path other = fs::path("/dev/shm") / ("orbel-test-" + std::to_string(::getpid()) + ".txt");
     WriteBytes(other, "elsewhere");

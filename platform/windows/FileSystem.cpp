@@ -47,6 +47,10 @@ HANDLE AsHandle(std::intptr_t handle) {
 
 constexpr std::intptr_t kNoHandle = -1;
 
+bool Exists(const fs::path& path) {
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 // The attributes a replacement carries over from the file it replaces; the
 // read-only one is left out, as the file could not be replaced with it. Its
 // access rights come from the folder, as for any new file there.
@@ -66,9 +70,25 @@ bool WriteEverything(HANDLE file, std::string_view bytes) {
         if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
         bytes.remove_prefix(written);
     }
-    return ::FlushFileBuffers(file) != 0;
+    return true;
 }
 
+// The file held open without sharing, as a temporary is.
+std::intptr_t OpenHeld(const fs::path& path) {
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file == INVALID_HANDLE_VALUE ? kNoHandle : reinterpret_cast<std::intptr_t>(file);
+}
+
+// A copy of `source` under the new name, without the read-only attribute
+// CopyFileW carries over (the copy is to be written as the source may be).
+bool CopyToNewName(const fs::path& source, const fs::path& path) {
+    if (!::CopyFileW(source.c_str(), path.c_str(), TRUE)) return false;
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        ::SetFileAttributesW(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    return true;
+}
 // A folder's identity: its volume and file index, the same under any name.
 struct TFolderIdentity {
     DWORD volume = 0;
@@ -129,15 +149,12 @@ bool MayWrite(const fs::path& path) {
     return true;
 }
 
-// The volume's limit on one name, in UTF-16 units (255 on NTFS and FAT).
+// Every file system Windows writes to (NTFS, FAT, exFAT, ReFS) takes names of
+// up to 255 UTF-16 units. Asking the volume instead reads the device, which
+// needs rights a user may not have.
 bool NameFits(const fs::path& path) {
-    std::error_code ec;
-    const fs::path folder = fs::absolute(OpenableFolder(path.parent_path()), ec);
-    wchar_t volume[MAX_PATH + 1];
-    DWORD limit = 255;
-    if (!ec && ::GetVolumePathNameW(folder.c_str(), volume, static_cast<DWORD>(std::size(volume))))
-        ::GetVolumeInformationW(volume, nullptr, 0, nullptr, &limit, nullptr, nullptr, 0);
-    return path.filename().native().size() <= limit;
+    constexpr size_t kNameLimit = 255;
+    return path.filename().native().size() <= kNameLimit;
 }
 
 TTemporaryFile::TTemporaryFile(const fs::path& folder, const fs::path& model) {
@@ -153,6 +170,29 @@ TTemporaryFile::TTemporaryFile(const fs::path& folder, const fs::path& model) {
     }
 }
 
+// A hard link (CreateHardLinkW) on a volume that has them; CopyFileW to a new
+// name elsewhere. Either is then held open as a temporary is.
+TTemporaryFile TTemporaryFile::LinkOrCopy(const fs::path& source, const fs::path& folder) {
+    for (const bool link : {true, false}) {
+        TTemporaryFile made;
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            made.path_ = folder / TemporaryName();
+            const bool done = link ? ::CreateHardLinkW(made.path_.c_str(), source.c_str(), nullptr) != 0
+                                   : CopyToNewName(source, made.path_);
+            if (done) break;
+            if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS) {
+                made.path_.clear();
+                break;
+            }
+        }
+        if (made.path_.empty() || !Exists(made.path_)) continue;
+        made.handle_ = OpenHeld(made.path_);
+        if (made.IsOpen()) return made;
+        ::DeleteFileW(made.path_.c_str());
+    }
+    return TTemporaryFile();
+}
+
 TTemporaryFile::~TTemporaryFile() {
     if (handle_ < 0) return;
     ::CloseHandle(AsHandle(handle_));
@@ -163,18 +203,20 @@ bool TTemporaryFile::Write(std::string_view bytes) {
     return handle_ >= 0 && WriteEverything(AsHandle(handle_), bytes);
 }
 
-// The file is closed first, as a file open without sharing cannot be renamed;
-// MOVEFILE_WRITE_THROUGH returns once the new name is on the disk. After a
-// failure the destructor still deletes the temporary by its name.
+// The file is closed before the rename, as a file open without sharing
+// cannot be renamed; MOVEFILE_WRITE_THROUGH returns once the new name is on
+// the disk. No temporary stays behind after a failure.
 TReplaceResult TTemporaryFile::Replace(const fs::path& target) {
     if (handle_ < 0) return TReplaceResult::Failed;
+    if (!::FlushFileBuffers(AsHandle(handle_))) return TReplaceResult::WriteFailed;
     ::CloseHandle(AsHandle(handle_));
     handle_ = kNoHandle;
     const bool moved =
         ::MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (moved) return TReplaceResult::Replaced;
     const DWORD error = ::GetLastError();
-    ::DeleteFileW(path_.c_str());
+    // Moved over another name of itself, the temporary name may remain.
+    if (!moved || Exists(path_)) ::DeleteFileW(path_.c_str());
+    if (moved) return TReplaceResult::Replaced;
     return error == ERROR_FILENAME_EXCED_RANGE ? TReplaceResult::NameTooLong : TReplaceResult::Failed;
 }
 

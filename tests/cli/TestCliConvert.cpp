@@ -8,7 +8,6 @@
 using namespace orbel::test;
 namespace fs = std::filesystem;
 
-
 TEST_F(CliConvertTest, YesWritesEverythingAndLogsToStandardOutput) {
     const TProcessResult r = Convert({"--yes"});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
