@@ -269,11 +269,11 @@ TEST_F(CryptBatchTest, ACrLfFileBecomesItsOwnBackupAndARefusalLeavesNoTrace) {
     WriteBytes(temp / "a.bak", "older backup");
     fs::permissions(a, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     struct stat original {};
-    ASSERT_EQ(::stat(a.c_str(), &original), 0);
+    ASSERT_EQ(::stat(a.string().c_str(), &original), 0);
 
     Batch({a}, kEncipher, "k");
     struct stat backup {};
-    ASSERT_EQ(::stat((temp / "a.bak").c_str(), &backup), 0);
+    ASSERT_EQ(::stat((temp / "a.bak").string().c_str(), &backup), 0);
     EXPECT_EQ(backup.st_ino, original.st_ino) << "the original's data became the backup, not a copy";
     EXPECT_EQ(ReadBytes(temp / "a.bak"), "one\r\ntwo\r\n");
     EXPECT_EQ(ReadBytes(a), Crlf(Process(kEncipher, "k", {"one", "two"})));
