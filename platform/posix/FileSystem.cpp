@@ -151,7 +151,9 @@ TTemporaryFile TTemporaryFile::LinkOrCopy(const fs::path& source, const fs::path
             ::unlink(linked.path_.c_str());
             break;
         }
-        (void)::flock(fd, LOCK_EX);
+        // The lock is the user's file's own: never waited for, should another
+        // program hold it. The folder's lock already keeps other runs away.
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
         linked.handle_ = fd;
         return linked;
     }
