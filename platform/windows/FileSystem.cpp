@@ -73,10 +73,15 @@ bool WriteEverything(HANDLE file, std::string_view bytes) {
     return true;
 }
 
-// The file held open without sharing, as a temporary is.
-std::intptr_t OpenHeld(const fs::path& path) {
-    const HANDLE file =
-        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+// A copy is held open without sharing, as a temporary is. A hard link is
+// another name of a file the batch goes on to replace, which must stay
+// possible, so it is held open for no access at all, with every sharing:
+// its data are the source's, already on the disk, and deleting the name
+// loses nothing.
+std::intptr_t OpenHeld(const fs::path& path, bool link) {
+    const HANDLE file = ::CreateFileW(path.c_str(), link ? FILE_READ_ATTRIBUTES : GENERIC_WRITE,
+                                      link ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE : 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     return file == INVALID_HANDLE_VALUE ? kNoHandle : reinterpret_cast<std::intptr_t>(file);
 }
 
@@ -186,7 +191,7 @@ TTemporaryFile TTemporaryFile::LinkOrCopy(const fs::path& source, const fs::path
             }
         }
         if (made.path_.empty() || !Exists(made.path_)) continue;
-        made.handle_ = OpenHeld(made.path_);
+        made.handle_ = OpenHeld(made.path_, link);
         if (made.IsOpen()) return made;
         ::DeleteFileW(made.path_.c_str());
     }
@@ -208,7 +213,9 @@ bool TTemporaryFile::Write(std::string_view bytes) {
 // the disk. No temporary stays behind after a failure.
 TReplaceResult TTemporaryFile::Replace(const fs::path& target) {
     if (handle_ < 0) return TReplaceResult::Failed;
-    if (!::FlushFileBuffers(AsHandle(handle_))) return TReplaceResult::WriteFailed;
+    // A hard link's handle may not write, and has nothing of its own to flush.
+    if (!::FlushFileBuffers(AsHandle(handle_)) && ::GetLastError() != ERROR_ACCESS_DENIED)
+        return TReplaceResult::WriteFailed;
     ::CloseHandle(AsHandle(handle_));
     handle_ = kNoHandle;
     const bool moved =

@@ -3,6 +3,8 @@
 // ANSI code page.
 #include "NativePath.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include "CodePage932.h"
@@ -57,8 +59,22 @@ fs::path ExecutableFolder() {
     }
 }
 
+// Opened with every sharing, as POSIX opens a file: while it is read, the
+// file may be replaced by a rename (the batch writes its result over the file
+// it reads), which the C library's own open would refuse.
 std::FILE* OpenForReading(const fs::path& path) {
-    return ::_wfopen(path.c_str(), L"rb");
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    const int fd = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(file), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(file);
+        return nullptr;
+    }
+    std::FILE* stream = ::_fdopen(fd, "rb");
+    if (!stream) ::_close(fd);
+    return stream;
 }
 
 }  // namespace orbel
