@@ -47,7 +47,7 @@ public:
     // from its lines instead, as a line list writes them.
     void Process(const fs::path& path) {
         host_.ShowStatus(FillText(kCryptStatusText, {DisplayPath(path)}));
-        TLineReader reader(path, kInputLimit);
+        std::optional<TLineReader> reader(std::in_place, path, kInputLimit);
         const fs::path backup = ChangeFileExt(path, ".bak");
         const fs::path backupKey = SameFileKey(backup);
         const std::string shownPath = DisplayPath(path), shownBackup = DisplayPath(backup);
@@ -60,9 +60,13 @@ public:
         std::optional<TLinkedCopy> linkedBackup;
         if (!writtenBackups_.contains(backupKey)) linkedBackup.emplace(path, backup, BackupRules(fs::path()));
         TAtomicFile result(path);
-        Transform(path, reader, result);
+        Transform(path, *reader, result);
+        const bool breaksAreCrLf = reader->BreaksAreCrLf();
+        // No handle stays open on the file that its result replaces: Windows
+        // refuses to rename over an open file, whatever its sharing.
+        reader.reset();
         std::optional<TAtomicFile> backupOfLines;
-        if (linkedBackup && !reader.BreaksAreCrLf()) {
+        if (linkedBackup && !breaksAreCrLf) {
             linkedBackup.reset();
             backupOfLines.emplace(backup, BackupRules(path));
             WriteLinesOf(path, *backupOfLines);

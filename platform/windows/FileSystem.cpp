@@ -166,7 +166,10 @@ TTemporaryFile::TTemporaryFile(const fs::path& folder, const fs::path& model) {
     const DWORD attributes = KeptAttributes(model);
     for (int attempt = 0; attempt < 8 && handle_ < 0; ++attempt) {
         path_ = folder / TemporaryName();
-        const HANDLE file = ::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+        // Others may read it, as on POSIX, but neither write nor delete it:
+        // the open handle is its lock against a second run's clean-up.
+        const HANDLE file =
+            ::CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, attributes, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             if (::GetLastError() == ERROR_FILE_EXISTS) continue;
             break;
