@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPixmap>
 
 #include <memory>
 
@@ -16,14 +17,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The icon theme's icon of an installed copy; else the sizes rendered into
-// the share folder beside the program's folder (a build, an unpacked package).
+// the share folder beside the program's folder (a build, an unpacked package),
+// read as PNG by name: an icon file of unnamed format would have every image
+// format plugin loaded to find its reader.
 QIcon ProgramIcon() {
     QIcon icon = QIcon::fromTheme(u"" ORBEL_APP_ID ""_s);
     if (!icon.isNull()) return icon;
     const QDir icons(QCoreApplication::applicationDirPath() + u"/../share/icons/hicolor"_s);
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
         const QString file = icons.filePath(u"%1x%1/apps/"_s.arg(size) + u"" ORBEL_APP_ID ".png"_s);
-        if (QFileInfo::exists(file)) icon.addFile(file);
+        if (QFileInfo::exists(file)) icon.addPixmap(QPixmap(file, "PNG"));
     }
     return icon;
 }

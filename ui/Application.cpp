@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "DeferredIconStyle.h"
+
 using namespace Qt::StringLiterals;
 
 namespace orbel {
@@ -14,6 +16,8 @@ void SetUpApplication(QApplication& app) {
     // to the caption of every window that does not end in it, so the
     // confirmation box's "情報" would show as "情報 — Orbel Utilities".
     QApplication::setApplicationName(u"Orbel Utilities"_s);
+
+    QApplication::setStyle(new TDeferredIconStyle);
 
     auto* qtTexts = new QTranslator(&app);
     if (qtTexts->load(QLocale(), u"qtbase"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
