@@ -1,5 +1,6 @@
 #include "QtText.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "NativePath.h"
@@ -19,8 +20,10 @@ QString PathToQString(const std::filesystem::path& path) {
     return QFile::decodeName(QByteArray::fromStdString(PathToUtf8(path)));
 }
 
+// Qt's dialogs give "/" on every system; Windows paths are shown and kept
+// with their own separator, as the user types them.
 std::filesystem::path QStringToPath(const QString& path) {
-    return PathFromUtf8(QFile::encodeName(path).toStdString());
+    return PathFromUtf8(QFile::encodeName(QDir::toNativeSeparators(path)).toStdString());
 }
 
 }  // namespace orbel
