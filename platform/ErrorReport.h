@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace orbel {
+#include "PlatformTexts.h"
 
-// What the report says of an error that carries no message of its own.
-inline constexpr std::string_view kUnknownErrorText = "原因不明のエラーが発生しました";
+namespace orbel {
 
 std::string GeneralErrorText(const std::string& message);
 

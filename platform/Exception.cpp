@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "FillText.h"
 #include "NativePath.h"
+#include "PlatformTexts.h"
 #include "Unicode.h"
 
 namespace orbel {
@@ -32,27 +34,27 @@ std::string DisplayPath(const std::filesystem::path& path) {
 }
 
 EFOpenError::EFOpenError(const std::filesystem::path& path)
-    : Exception("ファイル " + DisplayPath(path) + " は開けません") {}
+    : Exception(FillText(kCannotOpenText, {DisplayPath(path)})) {}
 
 EFCreateError::EFCreateError(const std::filesystem::path& path)
-    : Exception("ファイル " + DisplayPath(path) + " を作成できません") {}
+    : Exception(FillText(kCannotCreateText, {DisplayPath(path)})) {}
 
 EFCreateError::EFCreateError(const std::filesystem::path& path, std::string_view reason)
-    : Exception("ファイル " + DisplayPath(path) + " は" + std::string(reason) + "作成できません") {}
+    : Exception(FillText(kCannotCreateBecauseText, {DisplayPath(path), reason})) {}
 
 EWriteError::EWriteError(const std::filesystem::path& path)
-    : Exception("ストリームへの書き込みエラー: " + DisplayPath(path)) {}
+    : Exception(FillText(kWriteErrorText, {DisplayPath(path)})) {}
 
 ETooLarge::ETooLarge(const std::string& what, std::uintmax_t limit)
-    : Exception(what + "が大きすぎます (" + PassesLimitText(limit) + ")") {}
+    : Exception(FillText(kTooLargeText, {what, PassesLimitText(limit)})) {}
 
 std::string PassesLimitText(std::uintmax_t bytes) {
     constexpr std::uintmax_t kGiB = std::uintmax_t{1} << 30;
-    if (bytes != 0 && bytes % kGiB == 0) return std::to_string(bytes / kGiB) + " GiB を超えます";
-    return std::to_string(bytes) + " バイトを超えます";
+    if (bytes != 0 && bytes % kGiB == 0) return FillText(kPassesGiBText, {std::to_string(bytes / kGiB)});
+    return FillText(kPassesBytesText, {std::to_string(bytes)});
 }
 
 EEncodingError::EEncodingError(char32_t character)
-    : Exception("文字 " + CodePointName(character) + " は Shift_JIS で表せません") {}
+    : Exception(FillText(kUnencodableText, {CodePointName(character)})) {}
 
 }  // namespace orbel

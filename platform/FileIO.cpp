@@ -4,17 +4,15 @@
 #include <memory>
 
 #include "Exception.h"
+#include "FillText.h"
 #include "NativeFile.h"
+#include "PlatformTexts.h"
 
 namespace fs = std::filesystem;
 
 namespace orbel {
 
 namespace {
-
-constexpr const char* kLinkReason = "リンクのため";
-constexpr const char* kLinkLoopReason = "リンクが循環しているため";
-constexpr const char* kNameTooLongReason = "名前が長すぎるため";
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -32,7 +30,7 @@ fs::path WriteTarget(const fs::path& requested, const TWriteRules& rules) {
 }
 
 [[noreturn]] void ThrowTooLarge(const fs::path& path, std::uintmax_t limit) {
-    throw ETooLarge("ファイル " + DisplayPath(path) + " ", limit);
+    throw ETooLarge(FillText(kFileSubjectText, {DisplayPath(path)}), limit);
 }
 
 // Reads block by block into the string, at most one block past the limit.

@@ -9,7 +9,9 @@
 
 #include "Exception.h"
 #include "FileIO.h"
+#include "FillText.h"
 #include "NativeFile.h"
+#include "PlatformTexts.h"
 
 namespace orbel {
 
@@ -122,7 +124,7 @@ bool TLineReader::Next(std::string& line) {
         const auto stop =
             std::find_if(begin, block_.end(), [](char c) { return kEndsLine[static_cast<unsigned char>(c)]; });
         line.append(begin, stop);
-        if (line.size() > limit_) throw ETooLarge("ファイル " + DisplayPath(path_) + " の行", limit_);
+        if (line.size() > limit_) throw ETooLarge(FillText(kFileLineSubjectText, {DisplayPath(path_)}), limit_);
         at_ = static_cast<size_t>(stop - block_.begin());
         if (stop == block_.end()) continue;
         ++at_;

@@ -1,6 +1,7 @@
 #include "ProgramFolder.h"
 
 #include "Exception.h"
+#include "PlatformTexts.h"
 #include "Settings.h"
 #include "UserFolders.h"
 
@@ -25,7 +26,7 @@ TProgramFolder TProgramFolder::ForExecutable(const fs::path& executableFolder, s
 
 void TProgramFolder::Choose(const fs::path& folder) {
     folder_ = folder;
-    if (!settingsFile_) throw Exception("設定を保存するフォルダがありません (ホームフォルダが見つかりません)");
+    if (!settingsFile_) throw Exception(std::string(kNoSettingsFolderText));
     SaveProgramFolder(*settingsFile_, folder);
 }
 

@@ -5,7 +5,9 @@
 
 #include "Exception.h"
 #include "FileIO.h"
+#include "FillText.h"
 #include "NativePath.h"
+#include "PlatformTexts.h"
 #include "UserFolders.h"
 
 namespace fs = std::filesystem;
@@ -45,9 +47,10 @@ bool IsProgramFolderLine(std::string_view line) {
     return KeyOf(line) == std::string_view(kProgramFolderKey);
 }
 
-void AddProblem(TSettings& settings, const fs::path& file, const std::string& what) {
+// `text` is one of the settings problems of PlatformTexts.h; `line` counts from 1.
+void AddProblem(TSettings& settings, std::string_view text, const fs::path& file, size_t line = 0) {
     if (!settings.problems.empty()) settings.problems += "\n";
-    settings.problems += "設定ファイル " + DisplayPath(file) + " " + what + "。無視します";
+    settings.problems += FillText(text, {DisplayPath(file), std::to_string(line)});
 }
 
 }  // namespace
@@ -66,26 +69,25 @@ TSettings ReadSettings(const fs::path& file) {
     try {
         bytes = ReadFileBytes(file);
     } catch (const Exception&) {
-        AddProblem(settings, file, "は読めません");
+        AddProblem(settings, kSettingsUnreadableText, file);
         return settings;
     }
     if (bytes.find('\0') != std::string::npos) {
-        AddProblem(settings, file, "は文字のファイルではありません");
+        AddProblem(settings, kSettingsNotTextText, file);
         return settings;
     }
     const std::vector<std::string> lines = SplitSettingsLines(bytes);
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        const std::string where = "の " + std::to_string(i + 1) + " 行目";
         if (IsIgnoredLine(line)) continue;
         if (!KeyOf(line)) {
-            AddProblem(settings, file, where + "は「名前=値」ではありません");
+            AddProblem(settings, kSettingsNotNameValueText, file, i + 1);
         } else if (IsProgramFolderLine(line)) {
             const fs::path folder = PathFromUtf8(std::string_view(line).substr(line.find('=') + 1));
             if (folder.is_absolute())
                 settings.programFolder = folder;
             else
-                AddProblem(settings, file, where + "のフォルダは絶対パスではありません");
+                AddProblem(settings, kSettingsFolderNotAbsoluteText, file, i + 1);
         }
     }
     return settings;
