@@ -14,30 +14,30 @@ EUsage GivenTwice(const std::string& option) {
     return EUsage(FillText(kOptionGivenTwiceText, {option}));
 }
 
-const TOptionSpec* FindOption(const TCommandSpec& spec, std::string_view name) {
-    for (const TOptionSpec& option : spec.options)
+const TOptionUsage* FindOption(const TCommandUsage& usage, std::string_view name) {
+    for (const TOptionUsage& option : usage.options)
         if (option.name == name) return &option;
     return nullptr;
 }
 
-std::string Synopsis(const TCommandSpec& spec) {
-    std::string line = "orbel " + std::string(spec.name);
-    for (const TOptionSpec& option : spec.options) {
+std::string Synopsis(const TCommandUsage& usage) {
+    std::string line = "orbel " + std::string(usage.name);
+    for (const TOptionUsage& option : usage.options) {
         line += " [" + std::string(option.name);
         if (!option.valueName.empty()) line += " " + std::string(option.valueName);
         line += "]";
     }
-    if (!spec.operands.empty()) line += " " + std::string(spec.operands);
+    if (!usage.operands.empty()) line += " " + std::string(usage.operands);
     return line;
 }
 
 // Each help line starts in the column after the longest option name.
-std::string OptionLines(const TCommandSpec& spec) {
+std::string OptionLines(const TCommandUsage& usage) {
     size_t width = 0;
-    for (const TOptionSpec& option : spec.options) width = std::max(width, option.name.size());
+    for (const TOptionUsage& option : usage.options) width = std::max(width, option.name.size());
     const std::string indent(2 + width + 2, ' ');
     std::string text;
-    for (const TOptionSpec& option : spec.options) {
+    for (const TOptionUsage& option : usage.options) {
         std::string_view help = option.help;
         text += "\n  " + std::string(option.name) + std::string(width - option.name.size() + 2, ' ');
         for (size_t br; (br = help.find('\n')) != std::string_view::npos; help.remove_prefix(br + 1))
@@ -49,11 +49,11 @@ std::string OptionLines(const TCommandSpec& spec) {
 
 }  // namespace
 
-std::string UsageText(const TCommandSpec& spec) {
-    return Synopsis(spec) + "\n  " + std::string(spec.summary) + OptionLines(spec);
+std::string UsageText(const TCommandUsage& usage) {
+    return Synopsis(usage) + "\n  " + std::string(usage.summary) + OptionLines(usage);
 }
 
-TArguments::TArguments(const std::vector<std::string>& args, const TCommandSpec& spec) {
+TArguments::TArguments(const std::vector<std::string>& args, const TCommandUsage& usage) {
     bool onlyPositional = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -65,7 +65,7 @@ TArguments::TArguments(const std::vector<std::string>& args, const TCommandSpec&
             onlyPositional = true;
             continue;
         }
-        const TOptionSpec* option = FindOption(spec, arg);
+        const TOptionUsage* option = FindOption(usage, arg);
         if (!option) throw EUsage(FillText(kUnknownOptionText, {arg}));
         if (option->valueName.empty()) {
             if (!flags_.insert(arg).second) throw GivenTwice(arg);

@@ -18,28 +18,28 @@ public:
 };
 
 // One option of a command; a flag when it takes no value.
-struct TOptionSpec {
+struct TOptionUsage {
     std::string_view name;       // "--program-folder"
     std::string_view valueName;  // "DIR"; empty for a flag
     std::string_view help;       // lines after the first are indented in the usage text
 };
 
-struct TCommandSpec {
+struct TCommandUsage {
     std::string_view name;      // "convert"
     std::string_view operands;  // "BASIC_FILE", "[FILE ...]"
     std::string_view summary;
-    std::vector<TOptionSpec> options;
+    std::vector<TOptionUsage> options;
 };
 
 // "orbel NAME [OPTION VALUE]... OPERANDS", the summary, and one entry per
 // option with its help aligned in a column.
-std::string UsageText(const TCommandSpec& spec);
+std::string UsageText(const TCommandUsage& usage);
 
 class TArguments {
 public:
     // Throws EUsage for an option the command does not declare, an option
     // without its value, and an option or flag given twice.
-    TArguments(const std::vector<std::string>& args, const TCommandSpec& spec);
+    TArguments(const std::vector<std::string>& args, const TCommandUsage& usage);
 
     bool Has(std::string_view flag) const { return flags_.count(std::string(flag)) != 0; }
     const std::string* Value(std::string_view option) const;

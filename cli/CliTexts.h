@@ -1,7 +1,7 @@
 #pragma once
 // The command line's own messages, each a whole sentence; %1, %2 … are
 // filled in with FillText. The options' help lives with their declarations
-// (the TCommandSpec of each command).
+// (the TCommandUsage of each command).
 #include <string_view>
 
 namespace orbel::cli {

@@ -62,7 +62,7 @@ fs::path ChosenProgramFolder(const std::string* option) {
 
 }  // namespace
 
-const TCommandSpec kConvertSpec = {
+const TCommandUsage kConvertUsage = {
     "convert",
     "BASIC_FILE",
     "Converts a 2.00 personality to the 2.11 layout in the program folder.",
@@ -76,7 +76,7 @@ const TCommandSpec kConvertSpec = {
 };
 
 int ConvertCommand(const std::vector<std::string>& args) {
-    const TArguments parsed(args, kConvertSpec);
+    const TArguments parsed(args, kConvertUsage);
     if (parsed.Positional().size() != 1) throw EUsage(std::string(kOneBasicFileText));
     TConsoleConversionHost host(PathFromUtf8(parsed.Positional()[0]), !parsed.Has("--keep-gif"), parsed.Has("--yes"),
                                 ChosenProgramFolder(parsed.Value("--program-folder")));

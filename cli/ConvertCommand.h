@@ -6,7 +6,7 @@
 
 namespace orbel::cli {
 
-extern const TCommandSpec kConvertSpec;
+extern const TCommandUsage kConvertUsage;
 
 int ConvertCommand(const std::vector<std::string>& args);
 

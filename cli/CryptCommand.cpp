@@ -60,20 +60,20 @@ std::vector<fs::path> ListedFiles(const TArguments& parsed) {
 
 }  // namespace
 
-const std::vector<TOptionSpec> kCryptOptions = {
+const std::vector<TOptionUsage> kCryptOptions = {
     {"--key-file", "FILE",
      "the key is its first line (UTF-8; - for standard input);\n"
      "without it the key is asked on the terminal"},
     {"--list", "LIST_FILE", "a file list as the Encrypt page saves it, processed first"},
 };
 
-const TCommandSpec kEncryptSpec = {"encrypt", "[FILE ...]",
-                                   "Enciphers the files in place, keeping a .bak backup of each.", kCryptOptions};
-const TCommandSpec kDecryptSpec = {"decrypt", "[FILE ...]",
-                                   "Deciphers the files in place, keeping a .bak backup of each.", kCryptOptions};
+const TCommandUsage kEncryptUsage = {"encrypt", "[FILE ...]",
+                                     "Enciphers the files in place, keeping a .bak backup of each.", kCryptOptions};
+const TCommandUsage kDecryptUsage = {"decrypt", "[FILE ...]",
+                                     "Deciphers the files in place, keeping a .bak backup of each.", kCryptOptions};
 
 int CryptCommand(CryptMode mode, const std::vector<std::string>& args) {
-    const TArguments parsed(args, mode == kEncipher ? kEncryptSpec : kDecryptSpec);
+    const TArguments parsed(args, mode == kEncipher ? kEncryptUsage : kDecryptUsage);
     const std::vector<fs::path> files = ListedFiles(parsed);
     const std::string key = files.empty() ? std::string() : ReadKey(parsed.Value("--key-file"));
     TConsoleCryptHost host;

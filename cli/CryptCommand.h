@@ -7,8 +7,8 @@
 
 namespace orbel::cli {
 
-extern const TCommandSpec kEncryptSpec;
-extern const TCommandSpec kDecryptSpec;
+extern const TCommandUsage kEncryptUsage;
+extern const TCommandUsage kDecryptUsage;
 
 int CryptCommand(CryptMode mode, const std::vector<std::string>& args);
 

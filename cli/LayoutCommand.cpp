@@ -74,12 +74,12 @@ struct TScriptInput {
     const std::string* File() const { return file ? &*file : nullptr; }
 };
 
-const std::vector<TOptionSpec> kScriptOptions = {
+const std::vector<TOptionUsage> kScriptOptions = {
     {"--cp932", "", "read and print code page 932 bytes instead of UTF-8"},
 };
 
-TScriptInput ParseScriptArguments(const std::vector<std::string>& args, const TCommandSpec& spec) {
-    const TArguments parsed(args, spec);
+TScriptInput ParseScriptArguments(const std::vector<std::string>& args, const TCommandUsage& usage) {
+    const TArguments parsed(args, usage);
     if (parsed.Positional().size() > 1) throw EUsage(std::string(kOneFileOnlyText));
     TScriptInput input{TScriptText{parsed.Has("--cp932")}, std::nullopt};
     if (!parsed.Positional().empty()) input.file = parsed.Positional()[0];
@@ -88,13 +88,13 @@ TScriptInput ParseScriptArguments(const std::vector<std::string>& args, const TC
 
 }  // namespace
 
-const TCommandSpec kLayoutSpec = {
+const TCommandUsage kLayoutUsage = {
     "layout", "[FILE]", "Lays out the first line of FILE (or standard input) over indented lines.", kScriptOptions};
-const TCommandSpec kJoinSpec = {
+const TCommandUsage kJoinUsage = {
     "join", "[FILE]", "Joins the lines of FILE (or standard input) into one line, dropping indents.", kScriptOptions};
 
 int LayoutCommand(const std::vector<std::string>& args) {
-    const TScriptInput input = ParseScriptArguments(args, kLayoutSpec);
+    const TScriptInput input = ParseScriptArguments(args, kLayoutUsage);
     std::u16string first;
     {
         TInputLines lines(input.File(), kInputLimit, true);
@@ -116,7 +116,7 @@ int LayoutCommand(const std::vector<std::string>& args) {
 // Line by line as the lines arrive: the joined text is printed as it grows,
 // and reading stops once the output has failed.
 int JoinCommand(const std::vector<std::string>& args) {
-    const TScriptInput input = ParseScriptArguments(args, kJoinSpec);
+    const TScriptInput input = ParseScriptArguments(args, kJoinUsage);
     TInputLines lines(input.File(), kInputLimit, true);
     std::string line;
     while (std::cout && lines.Next(line)) input.text.WriteEncoded(WithoutIndent(input.text.Decode(line)));

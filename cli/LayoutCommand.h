@@ -6,8 +6,8 @@
 
 namespace orbel::cli {
 
-extern const TCommandSpec kLayoutSpec;
-extern const TCommandSpec kJoinSpec;
+extern const TCommandUsage kLayoutUsage;
+extern const TCommandUsage kJoinUsage;
 
 // Lays out the first line.
 int LayoutCommand(const std::vector<std::string>& args);

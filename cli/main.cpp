@@ -24,31 +24,31 @@ using namespace orbel::cli;
 namespace {
 
 struct TCommand {
-    const TCommandSpec& spec;
+    const TCommandUsage& usage;
     std::function<int(const std::vector<std::string>&)> run;
 };
 
 // In the order the help lists them.
 const std::vector<TCommand>& Commands() {
     static const std::vector<TCommand> commands = {
-        {kConvertSpec, ConvertCommand},
-        {kEncryptSpec, [](const auto& args) { return CryptCommand(kEncipher, args); }},
-        {kDecryptSpec, [](const auto& args) { return CryptCommand(kDecipher, args); }},
-        {kLayoutSpec, LayoutCommand},
-        {kJoinSpec, JoinCommand},
+        {kConvertUsage, ConvertCommand},
+        {kEncryptUsage, [](const auto& args) { return CryptCommand(kEncipher, args); }},
+        {kDecryptUsage, [](const auto& args) { return CryptCommand(kDecipher, args); }},
+        {kLayoutUsage, LayoutCommand},
+        {kJoinUsage, JoinCommand},
     };
     return commands;
 }
 
 const TCommand* FindCommand(const std::string& name) {
     for (const TCommand& command : Commands())
-        if (command.spec.name == name) return &command;
+        if (command.usage.name == name) return &command;
     return nullptr;
 }
 
 void PrintHelp(std::ostream& out) {
     out << "Usage: orbel COMMAND [OPTIONS] [ARGUMENTS]\n\n";
-    for (const TCommand& command : Commands()) out << UsageText(command.spec) << "\n\n";
+    for (const TCommand& command : Commands()) out << UsageText(command.usage) << "\n\n";
     out << "orbel --help | orbel COMMAND --help | orbel --version\n";
 }
 
@@ -74,7 +74,7 @@ int Run(const std::vector<std::string>& args) {
     if (!command) throw EUsage(FillText(kUnknownCommandText, {args[0]}));
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (AsksForHelp(rest)) {
-        std::cout << UsageText(command->spec) << "\n";
+        std::cout << UsageText(command->usage) << "\n";
         return kExitDone;
     }
     return command->run(rest);
