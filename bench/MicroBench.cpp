@@ -15,6 +15,7 @@
 #include "LineConverter.h"
 #include "NestedText.h"
 #include "PersonalityText.h"
+#include "Unicode.h"
 
 namespace orbel::bench {
 
@@ -23,21 +24,21 @@ namespace {
 constexpr std::size_t kSampleBytes = std::size_t{1} << 20;
 constexpr std::uint64_t kSeed = 1;
 
-const std::vector<std::string>& SampleLines() {
-    static const std::vector<std::string> lines = TPersonalityText(kSeed).Cp932Lines(kSampleBytes);
+const std::vector<TAnsiText>& SampleLines() {
+    static const std::vector<TAnsiText> lines = TPersonalityText(kSeed).Cp932Lines(kSampleBytes);
     return lines;
 }
 
-std::size_t SizeOf(const std::vector<std::string>& lines) {
+std::size_t SizeOf(const std::vector<TAnsiText>& lines) {
     return std::accumulate(lines.begin(), lines.end(), std::size_t{0},
-                           [](std::size_t sum, const std::string& line) { return sum + line.size(); });
+                           [](std::size_t sum, const TAnsiText& line) { return sum + line.size(); });
 }
 
 // The sample as one text, lines joined with CR LF as in a file.
 const std::string& SampleText() {
     static const std::string text = [] {
         std::string joined;
-        for (const std::string& line : SampleLines()) joined.append(line).append("\r\n");
+        for (const TAnsiText& line : SampleLines()) joined.append(line.Bytes()).append("\r\n");
         return joined;
     }();
     return text;
@@ -46,7 +47,7 @@ const std::string& SampleText() {
 void BM_ConvertLine(benchmark::State& state) {
     const auto& lines = SampleLines();
     for (auto _ : state)
-        for (const std::string& line : lines) benchmark::DoNotOptimize(ConvertLine(line));
+        for (const TAnsiText& line : lines) benchmark::DoNotOptimize(ConvertLine(line));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SizeOf(lines)));
 }
 BENCHMARK(BM_ConvertLine);
@@ -55,7 +56,7 @@ void BM_ByteLineConverter(benchmark::State& state) {
     const auto& lines = SampleLines();
     TByteLineConverter converter;
     for (auto _ : state)
-        for (const std::string& line : lines) benchmark::DoNotOptimize(converter.Convert(line));
+        for (const TAnsiText& line : lines) benchmark::DoNotOptimize(converter.Convert(line));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SizeOf(lines)));
 }
 BENCHMARK(BM_ByteLineConverter);
@@ -63,7 +64,7 @@ BENCHMARK(BM_ByteLineConverter);
 void BM_FoldReplaceAll(benchmark::State& state) {
     std::vector<std::u16string> lines;
     std::size_t bytes = 0;
-    for (const std::string& line : SampleLines()) {
+    for (const TAnsiText& line : SampleLines()) {
         lines.push_back(Cp932ToUnicode(line));
         bytes += lines.back().size() * sizeof(char16_t);
     }
@@ -76,13 +77,13 @@ BENCHMARK(BM_FoldReplaceAll);
 
 void BM_Cp932Decode(benchmark::State& state) {
     const std::string& text = SampleText();
-    for (auto _ : state) benchmark::DoNotOptimize(Cp932ToUnicode(text));
+    for (auto _ : state) benchmark::DoNotOptimize(Cp932ToUnicode(TAnsiView::FromBytes(text)));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_Cp932Decode);
 
 void BM_Cp932Encode(benchmark::State& state) {
-    const std::u16string text = Cp932ToUnicode(SampleText());
+    const std::u16string text = Cp932ToUnicode(TAnsiView::FromBytes(SampleText()));
     for (auto _ : state) benchmark::DoNotOptimize(UnicodeToCp932(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SampleText().size()));
 }
@@ -93,7 +94,7 @@ void BM_TransformText(benchmark::State& state) {
     crypt.SetKey("personality");
     const auto& lines = SampleLines();
     for (auto _ : state)
-        for (const std::string& line : lines) benchmark::DoNotOptimize(crypt.TransformText(line));
+        for (const TAnsiText& line : lines) benchmark::DoNotOptimize(crypt.TransformText(line));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SizeOf(lines)));
 }
 BENCHMARK(BM_TransformText);
@@ -105,13 +106,13 @@ void BM_ProcessList(benchmark::State& state) {
     encipher.SetKey("personality");
     decipher.SetKey("personality");
     TLineList lines;
-    for (const std::string& line : SampleLines()) lines.push_back(line);
+    for (const TAnsiText& line : SampleLines()) lines.push_back(line);
     for (auto _ : state) {
         encipher.ProcessList(lines);
         decipher.ProcessList(lines);
-        benchmark::DoNotOptimize(lines.front().data());
+        benchmark::DoNotOptimize(lines.front().Bytes().data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 2 * SizeOf(lines)));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 2 * SizeOf(SampleLines())));
 }
 BENCHMARK(BM_ProcessList);
 
@@ -120,8 +121,8 @@ BENCHMARK(BM_ProcessList);
 void BM_LayoutScript(benchmark::State& state) {
     const auto depth = static_cast<std::size_t>(state.range(0));
     constexpr std::size_t kLayoutChars = std::size_t{4} << 20;
-    const std::size_t unitChars = LayoutScript(Cp932ToUnicode(NestedScript(depth, 1))).size();
-    const std::u16string line = Cp932ToUnicode(NestedScript(depth, kLayoutChars / unitChars + 1));
+    const std::size_t unitChars = LayoutScript(Utf8ToUtf16(NestedScript(depth, 1))).size();
+    const std::u16string line = Utf8ToUtf16(NestedScript(depth, kLayoutChars / unitChars + 1));
     std::size_t chars = 0;
     for (auto _ : state) {
         const std::u16string laidOut = LayoutScript(line);

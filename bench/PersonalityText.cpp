@@ -82,8 +82,8 @@ std::u16string TPersonalityText::NextLine() {
     return std::u16string(kNoted[Below(std::size(kNoted))]);
 }
 
-std::vector<std::string> TPersonalityText::Cp932Lines(std::size_t bytes) {
-    std::vector<std::string> lines;
+std::vector<TAnsiText> TPersonalityText::Cp932Lines(std::size_t bytes) {
+    std::vector<TAnsiText> lines;
     for (std::size_t size = 0; size < bytes; size += lines.back().size() + 2)
         lines.push_back(UnicodeToCp932(NextLine()));
     return lines;

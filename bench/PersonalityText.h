@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "AnsiText.h"
+
 namespace orbel::bench {
 
 class TPersonalityText {
@@ -19,7 +21,7 @@ public:
 
     // Code page 932 lines, each without its break, adding up to at least
     // `bytes` bytes.
-    std::vector<std::string> Cp932Lines(std::size_t bytes);
+    std::vector<TAnsiText> Cp932Lines(std::size_t bytes);
 
 private:
     std::uint64_t Next();

@@ -37,8 +37,8 @@ void WriteDataFile(const fs::path& path, std::uintmax_t size, orbel::bench::TPer
     std::ofstream out(path, std::ios::binary);
     for (std::uintmax_t written = 0; written < size;) {
         std::string chunk;
-        for (const std::string& line : text.Cp932Lines(std::min<std::uintmax_t>(kChunkBytes, size - written)))
-            chunk.append(line).append("\r\n");
+        for (const orbel::TAnsiText& line : text.Cp932Lines(std::min<std::uintmax_t>(kChunkBytes, size - written)))
+            chunk.append(line.Bytes()).append("\r\n");
         out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         written += chunk.size();
     }
@@ -47,7 +47,7 @@ void WriteDataFile(const fs::path& path, std::uintmax_t size, orbel::bench::TPer
 
 void WriteBasicFile(const fs::path& path) {
     std::ofstream out(path, std::ios::binary);
-    out << "orbel personality 2.00\r\n" << orbel::UnicodeToCp932(u"  ベンチ  ") << "\r\nbench\\\r\n";
+    out << "orbel personality 2.00\r\n" << orbel::UnicodeToCp932(u"  ベンチ  ").Bytes() << "\r\nbench\\\r\n";
     for (const char* name : kFileNames) out << name << "\r\n";
     out << "bench.gif\r\n";
     CheckWritten(out, path);

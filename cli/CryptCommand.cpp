@@ -35,7 +35,7 @@ constexpr std::uintmax_t kKeyLimit = 4096;
 // Only that line is read. An input without any line (an empty file, closed
 // or ended input) gives no key at all, which is not the empty key of an
 // empty line.
-std::string ReadKey(const std::string* keyFile) {
+TAnsiText ReadKey(const std::string* keyFile) {
     std::optional<std::string> key;
     if (keyFile) {
         TInputLines input(keyFile, kKeyLimit, false);
@@ -52,8 +52,7 @@ std::string ReadKey(const std::string* keyFile) {
 
 std::vector<fs::path> ListedFiles(const TArguments& parsed) {
     std::vector<fs::path> files;
-    if (const std::string* list = parsed.Value("--list"))
-        for (const auto& line : LoadFileList(PathFromUtf8(*list))) files.push_back(PathFromListEntry(line));
+    if (const std::string* list = parsed.Value("--list")) files = LoadFileList(PathFromUtf8(*list));
     for (const auto& file : parsed.Positional()) files.push_back(PathFromUtf8(file));
     return files;
 }
@@ -75,7 +74,7 @@ const TCommandUsage kDecryptUsage = {"decrypt", "[FILE ...]",
 int CryptCommand(CryptMode mode, const std::vector<std::string>& args) {
     const TArguments parsed(args, mode == kEncipher ? kEncryptUsage : kDecryptUsage);
     const std::vector<fs::path> files = ListedFiles(parsed);
-    const std::string key = files.empty() ? std::string() : ReadKey(parsed.Value("--key-file"));
+    const TAnsiText key = files.empty() ? TAnsiText() : ReadKey(parsed.Value("--key-file"));
     TConsoleCryptHost host;
     return RunCryptBatch(files, mode, key, host) == TBatchOutcome::Finished ? kExitDone : kExitFailed;
 }

@@ -24,11 +24,19 @@ namespace {
 struct TScriptText {
     bool cp932;
 
-    std::u16string Decode(const std::string& bytes) const { return cp932 ? Cp932ToUnicode(bytes) : Utf8ToUtf16(bytes); }
-    std::string Encode(std::u16string_view text) const { return cp932 ? UnicodeToCp932(text) : Utf16ToUtf8(text); }
+    // With --cp932 the user declares the input ANSI text.
+    std::u16string Decode(const std::string& bytes) const {
+        return cp932 ? Cp932ToUnicode(TAnsiView::FromBytes(bytes)) : Utf8ToUtf16(bytes);
+    }
     std::string_view Newline() const { return cp932 ? "\r\n" : "\n"; }
     void Write(std::string_view bytes) const {
         std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    void WriteAsEncoded(std::u16string_view text) const {
+        if (cp932)
+            Write(UnicodeToCp932(text).Bytes());
+        else
+            Write(Utf16ToUtf8(text));
     }
     // Encoded a part at a time, never inside a surrogate pair, so that a
     // long line is not held a second time in its encoding.
@@ -37,7 +45,7 @@ struct TScriptText {
         while (!text.empty() && std::cout) {
             size_t take = std::min(text.size(), kPart);
             if (take < text.size() && text[take - 1] >= 0xD800 && text[take - 1] <= 0xDBFF) --take;
-            Write(Encode(text.substr(0, take)));
+            WriteAsEncoded(text.substr(0, take));
             text.remove_prefix(take);
         }
     }

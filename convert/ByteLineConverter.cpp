@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Blanks.h"
@@ -46,12 +47,12 @@ uint16_t DoubleCode(unsigned char lead, unsigned char trail) {
 }
 
 uint16_t CodeOf(char16_t unit) {
-    const std::string bytes = UnicodeToCp932(std::u16string(1, unit));
-    return DoubleCode(static_cast<unsigned char>(bytes[0]), static_cast<unsigned char>(bytes[1]));
+    const TAnsiText text = UnicodeToCp932(std::u16string(1, unit));
+    return DoubleCode(static_cast<unsigned char>(text.Bytes()[0]), static_cast<unsigned char>(text.Bytes()[1]));
 }
 
 TKind KindOf(char16_t unit, std::string_view bytes, std::string& encoded) {
-    encoded = UnicodeToCp932(std::u16string(1, unit));
+    encoded = UnicodeToCp932(std::u16string(1, unit)).Bytes();
     if (FoldTable(unit) == u'{') return TKind::OpenBrace;
     if (unit == u'}') return TKind::CloseBrace;
     if (std::u16string_view(u"\\?()+*[（）＋").find(unit) != std::u16string_view::npos) return TKind::Wildcard;
@@ -82,13 +83,13 @@ TCodeTables MakeCodeTables() {
     std::string encoded;
     for (unsigned b = 0; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
-        t.singleUnit[b] = Cp932ToUnicode(byte)[0];
+        t.singleUnit[b] = Cp932ToUnicode(TAnsiView::FromBytes(byte))[0];
         t.single[b] = IsCp932LeadByte(b) ? TKind::Lead : KindOf(t.singleUnit[b], byte, encoded);
         if (t.single[b] == TKind::Recode) t.recoded[b] = encoded;
         if (!IsCp932LeadByte(b)) continue;
         for (unsigned trail = 0; trail < 256; ++trail) {
             const std::string pair = {static_cast<char>(b), static_cast<char>(trail)};
-            const std::u16string unit = Cp932ToUnicode(pair);
+            const std::u16string unit = Cp932ToUnicode(TAnsiView::FromBytes(pair));
             if (unit.size() != 1) continue;  // not a code: the lead byte stands alone
             const uint16_t code = DoubleCode(b, trail);
             t.doubleUnit[code] = unit[0];
@@ -125,7 +126,7 @@ const std::vector<TByteTag>& ByteTags() {
     static const std::vector<TByteTag> tags = [] {
         std::vector<TByteTag> made;
         for (const auto& [pattern, replacement] : kTagReplacements) {
-            std::string encoded = UnicodeToCp932(replacement);
+            std::string encoded(UnicodeToCp932(replacement).Bytes());
             const long balance = BraceBalanceOfAscii(encoded);
             made.push_back({Fold(pattern), std::move(encoded), balance});
         }
@@ -137,8 +138,9 @@ const std::vector<TByteTag>& ByteTags() {
 const std::vector<std::string>& EncodedNotes() {
     static const std::vector<std::string> notes = [] {
         std::vector<std::string> encoded;
-        for (const TNotice& notice : kNotices) encoded.push_back(UnicodeToCp932(u"\r\n" + std::u16string(notice.note)));
-        encoded.push_back(UnicodeToCp932(u"\r\n" + std::u16string(kBraceNote)));
+        for (const TNotice& notice : kNotices)
+            encoded.emplace_back(UnicodeToCp932(u"\r\n" + std::u16string(notice.note)).Bytes());
+        encoded.emplace_back(UnicodeToCp932(u"\r\n" + std::u16string(kBraceNote)).Bytes());
         return encoded;
     }();
     return notes;
@@ -402,20 +404,20 @@ std::string Warnings(const TTagScan& scan) {
 
 }  // namespace
 
-TConvertedLine TByteLineConverter::Convert(std::string_view line) {
-    TConvertedLine result;
-    result.line.reserve(line.size() + 16);  // room for a few replacements without growing
+TConvertedLine TByteLineConverter::Convert(TAnsiView text) {
+    const std::string_view line = text.Bytes();
+    std::string out;
+    out.reserve(line.size() + 16);  // room for a few replacements without growing
     TTagScan scan;
     // Only an empty line or one that starts with a quotation mark can be a
     // record; the tags never change a line's first quotation mark.
     const bool mayBeRecord = line.empty() || line.front() == '"';
-    if (!mayBeRecord || !RebuildRecord(line, fields_, result.line, scan)) {
+    if (!mayBeRecord || !RebuildRecord(line, fields_, out, scan)) {
         scan = {};
-        result.line.clear();  // keeps its room
-        ConvertText(line, false, result.line, scan);
+        out.clear();  // keeps its room
+        ConvertText(line, false, out, scan);
     }
-    result.warnings = Warnings(scan);
-    return result;
+    return {TAnsiText::FromBytes(std::move(out)), TAnsiText::FromBytes(Warnings(scan))};
 }
 
 }  // namespace orbel

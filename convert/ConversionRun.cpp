@@ -26,13 +26,13 @@ namespace {
 constexpr size_t kSlotCount = 7;
 constexpr size_t kFirstSlotLine = 3;
 constexpr size_t kMinimumLines = 11;
-constexpr std::array<const char*, kSlotCount> kSlotKeys = {"data02", "dataa1", "dataa2", "datab1",
-                                                           "datab2", "datac1", "datac2"};
+constexpr std::array<TAnsiView, kSlotCount> kSlotKeys = {"data02", "dataa1", "dataa2", "datab1",
+                                                         "datab2", "datac1", "datac2"};
 
 struct TSlot {
     std::u16string fileName;    // as the basic file names it
     std::u16string outputName;  // with the extension ".obd"
-    std::string outputBytes;    // the same in the basic file's own bytes
+    TAnsiText outputAnsi;       // the same in the basic file's own bytes
     fs::path inputPath;         // the file read, or the path found missing
     bool found = false;
     std::optional<TLineReader> input;   // opened before anything is written
@@ -41,19 +41,21 @@ struct TSlot {
 
 struct TRunState {
     fs::path basicFile;
-    std::string name;
+    TAnsiText name;
     std::u16string dataFolder;
-    std::string dataFolderBytes;  // as the basic file holds it, for the control file
-    std::string defaultBitmap;
+    TAnsiText dataFolderAnsi;  // as the basic file holds it, for the control file
+    TAnsiText defaultBitmap;
     bool balloon = false;
     std::array<TSlot, kSlotCount> slots;
 };
 
-std::string TrimBlanksAndNuls(std::string_view text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && IsBlankOrNul(text[begin])) ++begin;
-    while (end > begin && IsBlankOrNul(text[end - 1])) --end;
-    return std::string(text.substr(begin, end - begin));
+// The blanks are single bytes, never the second byte of a character.
+TAnsiView TrimBlanksAndNuls(TAnsiView text) {
+    const std::string_view bytes = text.Bytes();
+    size_t begin = 0, end = bytes.size();
+    while (begin < end && IsBlankOrNul(bytes[begin])) ++begin;
+    while (end > begin && IsBlankOrNul(bytes[end - 1])) --end;
+    return TAnsiView::FromBytes(bytes.substr(begin, end - begin));
 }
 
 std::string ToUtf8(std::u16string_view text) {
@@ -108,8 +110,9 @@ void RefuseCollidingOutputs(const TRunState& run, const std::array<fs::path, kSl
         for (size_t j = 0; j < k; ++j)
             if (outputs[j].lexically_normal() == outputs[k].lexically_normal())
                 throw EConversionRefused(FillText(
-                    kOutputsCollideText, {kSlotKeys[j], VisibleText(ToUtf8(run.slots[j].fileName)), kSlotKeys[k],
-                                          VisibleText(ToUtf8(run.slots[k].fileName)), DisplayPath(outputs[k])}));
+                    kOutputsCollideText,
+                    {AnsiToUtf8(kSlotKeys[j]), VisibleText(ToUtf8(run.slots[j].fileName)), AnsiToUtf8(kSlotKeys[k]),
+                     VisibleText(ToUtf8(run.slots[k].fileName)), DisplayPath(outputs[k])}));
 }
 
 // Locks the folders the run writes into, so that no other run changes them
@@ -124,24 +127,26 @@ void SaveOutput(const fs::path& path, const TLineList& lines) {
 
 void TakeBasicFields(const TLineList& lines, TRunState& run) {
     run.name = TrimBlanksAndNuls(lines[1]);
-    run.dataFolderBytes = ExcludeAnsiTrailingDelimiter(lines[2]);
-    run.dataFolder = Cp932ToUnicode(run.dataFolderBytes);
+    run.dataFolderAnsi = ExcludeAnsiTrailingDelimiter(lines[2]);
+    run.dataFolder = Cp932ToUnicode(run.dataFolderAnsi);
     for (size_t k = 0; k < kSlotCount; ++k) {
-        const std::string_view fileName = lines[kFirstSlotLine + k];
+        const TAnsiView fileName = lines[kFirstSlotLine + k];
         run.slots[k].fileName = Cp932ToUnicode(fileName);
         run.slots[k].outputName = ChangeFileExt(run.slots[k].fileName, u".obd");
-        run.slots[k].outputBytes = ChangeAnsiFileExt(fileName, ".obd");
+        run.slots[k].outputAnsi = ChangeAnsiFileExt(fileName, ".obd");
     }
     run.defaultBitmap = lines[10];
     run.balloon = lines.size() >= 14 && !lines[11].empty() && !lines[12].empty() && !lines[13].empty();
 }
 
-std::string ReplaceGifWithBmp(std::string line) {
-    for (size_t i = line.find('.'); i != std::string::npos && i + 4 <= line.size(); i = line.find('.', i + 1)) {
-        const auto lower = [&](size_t k) { return static_cast<char>(line[k] | 0x20); };
-        if (lower(i + 1) == 'g' && lower(i + 2) == 'i' && lower(i + 3) == 'f') line.replace(i, 4, ".bmp");
-    }
-    return line;
+// In place: ".bmp" takes as many bytes as ".gif".
+void ReplaceGifWithBmp(std::span<char> line) {
+    constexpr std::string_view kBmp = ".bmp";
+    const std::string_view bytes(line.data(), line.size());
+    const auto lower = [&](size_t k) { return static_cast<char>(bytes[k] | 0x20); };
+    for (size_t i = bytes.find('.'); i != std::string_view::npos && i + 4 <= bytes.size(); i = bytes.find('.', i + 1))
+        if (lower(i + 1) == 'g' && lower(i + 2) == 'i' && lower(i + 3) == 'f')
+            std::ranges::copy(kBmp, line.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void FindInput(const fs::path& inputFolder, const std::u16string& dataFolder, TSlot& slot) {
@@ -162,12 +167,13 @@ void ConvertSlot(TConversionHost& host, bool replaceGif, const fs::path& output,
     }
     host.Log(FillText(kLogOpenText, {DisplayPath(slot.inputPath)}));
     TByteLineConverter converter;
-    std::string line;
+    TAnsiText line;
     for (size_t i = 0; slot.input->Next(line); ++i) {
         TConvertedLine result = converter.Convert(line);
-        slot.output->WriteLine(replaceGif ? ReplaceGifWithBmp(std::move(result.line)) : result.line);
+        if (replaceGif) ReplaceGifWithBmp(result.line.MutableBytes());
+        slot.output->WriteLine(result.line);
         if (!result.warnings.empty())
-            host.Log(FillText(kLogLineText, {std::to_string(i), ToUtf8(Cp932ToUnicode(result.warnings))}));
+            host.Log(FillText(kLogLineText, {std::to_string(i), AnsiToUtf8(result.warnings)}));
     }
     if (slot.input->CutAtNul()) RefuseNul(slot.inputPath);
     slot.input.reset();
@@ -183,19 +189,12 @@ void RefuseOverwritingInput(const fs::path& output, const std::vector<fs::path>&
 }
 
 TLineList ControlFile(const TRunState& run) {
-    TLineList lines = {"version",
-                       "211",
-                       "name",
-                       run.name,
-                       "folder",
-                       run.dataFolderBytes,
-                       "defaultbitmap",
-                       run.defaultBitmap,
-                       "transparentbitmap",
-                       "false"};
+    TLineList lines = {
+        "version",           "211",  "name", run.name, "folder", run.dataFolderAnsi, "defaultbitmap", run.defaultBitmap,
+        "transparentbitmap", "false"};
     for (size_t k = 0; k < kSlotCount; ++k) {
         lines.push_back(kSlotKeys[k]);
-        lines.push_back(run.slots[k].outputBytes);
+        lines.push_back(run.slots[k].outputAnsi);
     }
     return lines;
 }

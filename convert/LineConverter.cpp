@@ -149,7 +149,7 @@ bool BracesUnbalanced(std::u16string_view line) {
     return balance != 0;
 }
 
-TConvertedLine ConvertLine(std::string_view line) {
+TConvertedLine ConvertLine(TAnsiView line) {
     std::u16string text = Cp932ToUnicode(line);
     std::u16string warnings;
     // Only "{" and its full-width form fold to "{": a line without them is

@@ -6,17 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "AnsiText.h"
+
 namespace orbel {
 
 struct TConvertedLine {
-    std::string line;      // code page 932, without a line break
-    std::string warnings;  // code page 932; each note is CR LF + its text
+    TAnsiText line;      // without a line break
+    TAnsiText warnings;  // each note is CR LF + its text
 };
 
 // Works on the decoded characters, one rule after another as the rules are
 // written: the reference that the faster TByteLineConverter (ByteLineConverter.h)
 // is held to by its tests and its fuzz target.
-TConvertedLine ConvertLine(std::string_view line);
+TConvertedLine ConvertLine(TAnsiView line);
 
 // Rebuilds a record of two or three quoted fields with its pattern fields
 // converted; any other line comes back unchanged.

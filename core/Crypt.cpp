@@ -13,15 +13,15 @@ constexpr int kShiftModulus = 20;
 
 }  // namespace
 
-void TCrypt::SetKey(std::string_view key) {
+void TCrypt::SetKey(TAnsiView key) {
     keyLength_ = static_cast<std::int32_t>(key.size());
     shifts_.clear();
     shifts_.reserve(key.size());
-    for (const char c : key) shifts_.push_back(static_cast<unsigned char>(c) % kShiftModulus);
+    for (const char c : key.Bytes()) shifts_.push_back(static_cast<unsigned char>(c) % kShiftModulus);
     for (int shift = 0; shift < kShiftModulus; ++shift)
         for (int c = 0; c < 256; ++c)
             byShift_[shift][c] = TransformChar(static_cast<unsigned char>(c), static_cast<std::uint8_t>(shift));
-    keyText_ = std::string(key);
+    keyText_ = key;
 }
 
 unsigned char TCrypt::TransformChar(unsigned char c, std::uint8_t shift) const {
@@ -36,9 +36,9 @@ unsigned char TCrypt::TransformChar(unsigned char c, std::uint8_t shift) const {
     return 0;
 }
 
-std::string TCrypt::TransformText(std::string_view line) const {
-    std::string result(line);
-    TransformInPlace(result);
+TAnsiText TCrypt::TransformText(TAnsiView line) const {
+    TAnsiText result(line);
+    TransformInPlace(result.MutableBytes());
     return result;
 }
 
@@ -56,11 +56,11 @@ void TCrypt::TransformInPlace(std::span<char> line) const {
     }
 }
 
-std::string TCrypt::HeaderLine() const {
+TAnsiText TCrypt::HeaderLine() const {
     // The header carries the user key enciphered under the header key.
     TCrypt header(kEncipher);
     header.SetKey(kHeaderKey);
-    return std::string(kCryptHeaderMark) + header.TransformText(keyText_);
+    return kCryptHeaderMark + header.TransformText(keyText_);
 }
 
 void TCrypt::ProcessList(TLineList& lines) {

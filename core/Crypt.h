@@ -19,15 +19,14 @@ inline constexpr CryptMode kEncipher = 0;
 inline constexpr CryptMode kDecipher = 1;
 
 // What starts the header line of an enciphered file.
-inline constexpr std::string_view kCryptHeaderMark = "encrypted";
+inline constexpr TAnsiView kCryptHeaderMark = "encrypted";
 
 class TCrypt {
 public:
     explicit TCrypt(CryptMode mode) : mode_(mode) {}
 
-    // The key is code page 932 bytes; each byte gives one shift, its value
-    // modulo 20.
-    void SetKey(std::string_view key);
+    // Each byte of the key gives one shift, its value modulo 20.
+    void SetKey(TAnsiView key);
 
     // Moves the byte forward (enciphering) or back (deciphering) by the
     // shift; any other mode gives 0. Bytes 32..255 stay within 32..255.
@@ -35,12 +34,12 @@ public:
 
     // Each line starts again at the first key byte, so equal lines give equal
     // results. An empty key leaves the line as it is.
-    std::string TransformText(std::string_view line) const;
+    TAnsiText TransformText(TAnsiView line) const;
 
     // The header line of a file enciphered with this key.
-    std::string HeaderLine() const;
+    TAnsiText HeaderLine() const;
 
-    // Transforms the line where it stands, as TransformText does.
+    // Transforms the line's bytes where they stand, as TransformText does.
     void TransformInPlace(std::span<char> line) const;
 
     // Enciphering transforms every line and puts the header in front;
@@ -57,7 +56,7 @@ private:
     std::vector<std::uint8_t> shifts_;
     // For each shift, every byte's result: one look-up per byte of a line.
     std::array<TByteTable, 20> byShift_{};
-    std::string keyText_;
+    TAnsiText keyText_;
     std::int32_t keyLength_ = 0;
 };
 

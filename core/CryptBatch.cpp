@@ -30,9 +30,9 @@ fs::path SameFileKey(const fs::path& path) {
 
 class TBatchRun {
 public:
-    TBatchRun(const std::vector<fs::path>& files, CryptMode mode, const std::string& keyBytes, TCryptBatchHost& host)
+    TBatchRun(const std::vector<fs::path>& files, CryptMode mode, TAnsiView key, TCryptBatchHost& host)
         : mode_(mode), crypt_(mode), host_(host) {
-        crypt_.SetKey(keyBytes);
+        crypt_.SetKey(key);
         header_ = crypt_.HeaderLine();
         for (const fs::path& file : files)
             if (!file.empty()) listed_.insert(SameFileKey(file));
@@ -125,7 +125,7 @@ private:
     // The lines of the file, each followed by CR LF.
     static void WriteLinesOf(const fs::path& path, TAtomicFile& file) {
         TLineReader reader(path, kInputLimit);
-        for (std::string line; reader.Next(line);) file.WriteLine(line);
+        for (TAnsiText line; reader.Next(line);) file.WriteLine(line);
         file.Flush();
     }
 
@@ -133,13 +133,13 @@ private:
     // file or its backup changes.
     void Transform(const fs::path& path, TLineReader& reader, TAtomicFile& result) const {
         const std::string file = DisplayPath(path);
-        std::string line;
+        TAnsiText line;
         for (size_t i = 0; reader.Next(line); ++i) {
             if (i == 0 && mode_ == kDecipher && !line.starts_with(kCryptHeaderMark)) Refuse(kNotEncipheredText, {file});
             if (HasControlByte(line)) Refuse(kControlByteInLineText, {file, std::to_string(i + 1)});
             if (i == 0 && mode_ == kDecipher) continue;
             if (i == 0) result.WriteLine(header_);
-            crypt_.TransformInPlace(line);
+            crypt_.TransformInPlace(line.MutableBytes());
             result.WriteLine(line);
         }
         if (reader.CutAtNul()) Refuse(kNulInFileText, {file});
@@ -147,7 +147,7 @@ private:
 
     CryptMode mode_;
     TCrypt crypt_;
-    std::string header_;
+    TAnsiText header_;
     TCryptBatchHost& host_;
     std::set<fs::path> listed_;
     std::set<fs::path> writtenBackups_;
@@ -156,14 +156,13 @@ private:
 
 }  // namespace
 
-std::string CryptKeyBytes(std::u16string_view key) {
+TAnsiText CryptKeyBytes(std::u16string_view key) {
     if (const auto bad = FindUnencodable(key))
         throw ECryptRefused(FillText(kKeyCharacterUnencodableText, {CodePointName(CodePointAt(key, *bad))}));
     return UnicodeToCp932(key);
 }
 
-TBatchOutcome RunCryptBatch(const std::vector<fs::path>& files, CryptMode mode, const std::string& keyBytes,
-                            TCryptBatchHost& host) {
+TBatchOutcome RunCryptBatch(const std::vector<fs::path>& files, CryptMode mode, TAnsiView key, TCryptBatchHost& host) {
     if (mode != kEncipher && mode != kDecipher) throw std::invalid_argument("RunCryptBatch: unknown mode");
     if (files.empty()) {
         host.ShowStatus(std::string(kCryptNoEntriesText));
@@ -171,8 +170,8 @@ TBatchOutcome RunCryptBatch(const std::vector<fs::path>& files, CryptMode mode, 
     }
     // Bytes below 32 lie outside the cipher's circle: enciphered they can turn
     // into a line break, and deciphering never gives them back.
-    if (HasControlByte(keyBytes)) throw ECryptRefused(std::string(kKeyControlByteText));
-    TBatchRun run(files, mode, keyBytes, host);
+    if (HasControlByte(key)) throw ECryptRefused(std::string(kKeyControlByteText));
+    TBatchRun run(files, mode, key, host);
     for (const fs::path& path : files) run.Process(path);
     host.ShowStatus(std::string(kCryptFinishedText));
     host.ShowMessage(std::string(kCryptFinishedText));

@@ -36,12 +36,12 @@ public:
     using EOrbelError::EOrbelError;
 };
 
-// The key as typed, in code page 932 bytes. Throws ECryptRefused for a
-// character that code page 932 lacks.
-std::string CryptKeyBytes(std::u16string_view key);
+// The key as typed, in ANSI text. Throws ECryptRefused for a character that
+// code page 932 lacks.
+TAnsiText CryptKeyBytes(std::u16string_view key);
 
 // Runs the batch over `files` in order with `mode` (kEncipher or kDecipher)
-// and the key bytes. Shows kCryptNoEntriesText for an empty list; otherwise
+// and the key. Shows kCryptNoEntriesText for an empty list; otherwise
 // kCryptStatusPrefix + path before each file and, at the end,
 // kCryptFinishedText as status and message.
 //
@@ -58,7 +58,7 @@ std::string CryptKeyBytes(std::u16string_view key);
 // The first refused or failing entry ends the batch with ECryptRefused or a
 // file error (EFOpenError, EFCreateError, EWriteError); earlier entries stay
 // done and later ones untouched.
-TBatchOutcome RunCryptBatch(const std::vector<std::filesystem::path>& files, CryptMode mode,
-                            const std::string& keyBytes, TCryptBatchHost& host);
+TBatchOutcome RunCryptBatch(const std::vector<std::filesystem::path>& files, CryptMode mode, TAnsiView key,
+                            TCryptBatchHost& host);
 
 }  // namespace orbel

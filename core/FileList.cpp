@@ -3,6 +3,7 @@
 #include "CoreTexts.h"
 #include "FileIO.h"
 #include "FillText.h"
+#include "NativePath.h"
 
 namespace orbel {
 
@@ -22,13 +23,22 @@ size_t LineOfNul(std::string_view bytes, size_t linesBefore) {
 
 }  // namespace
 
-TLineList LoadFileList(const std::filesystem::path& path) {
+std::vector<std::filesystem::path> LoadFileList(const std::filesystem::path& path) {
     const std::string bytes = ReadFileUpToNul(path);
     TLineText text = SplitLines(bytes);
     for (size_t i = 0; i < text.lines.size(); ++i)
         if (HasControlByte(text.lines[i])) Refuse(kListControlByteText, path, i + 1);
     if (text.cutAtNul) Refuse(kListNulText, path, LineOfNul(bytes, text.lines.size()));
-    return std::move(text.lines);
+    std::vector<std::filesystem::path> files;
+    files.reserve(text.lines.size());
+    for (const TAnsiView line : text.lines) files.push_back(PathFromListEntry(line));
+    return files;
+}
+
+void SaveFileList(const std::filesystem::path& path, const std::vector<std::filesystem::path>& files) {
+    TLineList lines;
+    for (const std::filesystem::path& file : files) lines.push_back(ListEntryFromPath(file));
+    SaveLines(path, lines);
 }
 
 }  // namespace orbel

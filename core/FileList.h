@@ -1,7 +1,9 @@
 #pragma once
 // The Encrypt page's file list as it is saved: a line list of paths, one an
-// entry, read by the window and by the command line alike.
+// entry, read by the window and by the command line alike. Its lines turn
+// into paths and back only here (PathFromListEntry, ListEntryFromPath).
 #include <filesystem>
+#include <vector>
 
 #include "LineList.h"
 #include "OrbelErrors.h"
@@ -14,11 +16,15 @@ public:
     using EOrbelError::EOrbelError;
 };
 
-// The entries of the list file in order (an empty line is an empty entry).
+// The entries of the list file in order (an empty line is an empty path).
 // A NUL byte would end the list there and drop the entries after it
 // unnoticed, and a control byte is no part of a name someone meant: either
 // refuses the whole list with EFileListRefused, naming the line, before any
 // entry is used. Throws the file errors of LoadLines.
-TLineList LoadFileList(const std::filesystem::path& path);
+std::vector<std::filesystem::path> LoadFileList(const std::filesystem::path& path);
+
+// Throws the file errors of SaveLines, and EEncodingError on Windows for a
+// name that code page 932 cannot hold.
+void SaveFileList(const std::filesystem::path& path, const std::vector<std::filesystem::path>& files);
 
 }  // namespace orbel

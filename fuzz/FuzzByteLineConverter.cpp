@@ -8,7 +8,7 @@ using namespace orbel;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static TByteLineConverter converter;  // kept between inputs, as a run keeps it between lines
-    const std::string_view line = fuzz::Bytes(data, size);
+    const TAnsiView line = TAnsiView::FromBytes(fuzz::Bytes(data, size));
     const TConvertedLine expected = ConvertLine(line);
     const TConvertedLine converted = converter.Convert(line);
     fuzz::Require(converted.line == expected.line, "the converted line equals ConvertLine's");

@@ -21,8 +21,9 @@ bool HasRewrittenCharacter(std::u16string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // A line as a line list gives it: without its breaks.
-    std::string line(fuzz::Bytes(data, size));
-    std::erase_if(line, [](char c) { return c == '\r' || c == '\n'; });
+    std::string bytes(fuzz::Bytes(data, size));
+    std::erase_if(bytes, [](char c) { return c == '\r' || c == '\n'; });
+    const TAnsiView line = TAnsiView::FromBytes(bytes);
 
     TConvertedLine converted;
     try {
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (...) {
         fuzz::Require(false, "ConvertLine does not throw");
     }
-    fuzz::Require(converted.line.find_first_of("\r\n") == std::string::npos, "the result has no line break");
+    fuzz::Require(converted.line.Bytes().find_first_of("\r\n") == std::string_view::npos,
+                  "the result has no line break");
 
     const std::u16string text = Cp932ToUnicode(line);
     if (!HasRewrittenCharacter(text)) {

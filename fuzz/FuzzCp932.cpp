@@ -38,13 +38,13 @@ bool CodeBehindMayPair(std::u16string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = fuzz::Bytes(data, size);
-    const std::u16string text = Cp932ToUnicode(bytes);
+    const std::u16string text = Cp932ToUnicode(TAnsiView::FromBytes(bytes));
     fuzz::Require(!FindUnencodable(text), "every decoded unit encodes");
-    const std::string encoded = UnicodeToCp932(text);
+    const TAnsiText encoded = UnicodeToCp932(text);
 
     const bool duplicates =
         std::any_of(bytes.begin(), bytes.end(), [](char b) { return IsDuplicateRow(static_cast<unsigned char>(b)); });
-    if (!duplicates) fuzz::Require(encoded == bytes, "encode(decode(x)) == x without duplicate-row lead bytes");
+    if (!duplicates) fuzz::Require(encoded.Bytes() == bytes, "encode(decode(x)) == x without duplicate-row lead bytes");
     if (!CodeBehindMayPair(text)) fuzz::Require(Cp932ToUnicode(encoded) == text, "decode(encode(t)) == t");
     return 0;
 }

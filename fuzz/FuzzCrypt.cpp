@@ -23,13 +23,13 @@ TLineList LinesBetweenControlBytes(std::string_view bytes) {
     std::string line;
     for (const char c : bytes) {
         if (IsControl(c)) {
-            lines.push_back(line);
+            lines.push_back(TAnsiView::FromBytes(line));
             line.clear();
         } else {
             line.push_back(c);
         }
     }
-    if (!bytes.empty()) lines.push_back(line);
+    if (!bytes.empty()) lines.push_back(TAnsiView::FromBytes(line));
     return lines;
 }
 
@@ -39,16 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view input = fuzz::Bytes(data, size);
     if (input.empty()) return 0;
     const std::size_t keyLength = std::min<std::size_t>(static_cast<unsigned char>(input[0]), input.size() - 1);
-    std::string key(input.substr(1, keyLength));
-    std::erase_if(key, IsControl);
+    std::string keyBytes(input.substr(1, keyLength));
+    std::erase_if(keyBytes, IsControl);
+    const TAnsiView key = TAnsiView::FromBytes(keyBytes);
     const TLineList original = LinesBetweenControlBytes(input.substr(1 + keyLength));
 
     TLineList lines = original;
     TCrypt encipher(kEncipher);
     encipher.SetKey(key);
     encipher.ProcessList(lines);
-    for (const std::string_view line : lines)
-        fuzz::Require(std::none_of(line.begin(), line.end(), IsControl), "enciphered bytes stay within 32..255");
+    for (const TAnsiView line : lines)
+        fuzz::Require(std::ranges::none_of(line.Bytes(), IsControl), "enciphered bytes stay within 32..255");
 
     lines = SplitLines(JoinLines(lines)).lines;
     TCrypt decipher(kDecipher);

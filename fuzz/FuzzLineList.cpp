@@ -9,8 +9,8 @@ using namespace orbel;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const TLineText text = SplitLines(fuzz::Bytes(data, size));
-    for (const std::string_view line : text.lines)
-        fuzz::Require(line.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos,
+    for (const TAnsiView line : text.lines)
+        fuzz::Require(line.Bytes().find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos,
                       "no line holds CR, LF or NUL");
     const TLineText again = SplitLines(JoinLines(text.lines));
     fuzz::Require(again.lines == text.lines, "SplitLines(JoinLines(lines)) == lines");

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "Exception.h"
 #include "Unicode.h"
@@ -64,7 +65,8 @@ char* WriteCode(char* out, char16_t u, const std::array<uint16_t, 0x10000>& tabl
 
 // Both directions size the result for the longest outcome and write through
 // a pointer, which keeps the per-character loop free of capacity checks.
-std::u16string Cp932ToUnicode(std::string_view bytes) {
+std::u16string Cp932ToUnicode(TAnsiView text) {
+    const std::string_view bytes = text.Bytes();
     std::u16string out(bytes.size(), u'\0');  // never more code units than bytes
     char16_t* o = out.data();
     const size_t n = bytes.size();
@@ -101,7 +103,7 @@ std::optional<size_t> FindUnencodable(std::u16string_view text) {
     return std::nullopt;
 }
 
-std::string UnicodeToCp932(std::u16string_view text) {
+TAnsiText UnicodeToCp932(std::u16string_view text) {
     const auto& table = EncodeTable();
     std::string out(text.size() * 2, '\0');  // at most two bytes a code unit
     char* o = out.data();
@@ -110,7 +112,11 @@ std::string UnicodeToCp932(std::u16string_view text) {
         if (!o) throw EEncodingError(CodePointAt(text, i));
     }
     out.resize(o - out.data());
-    return out;
+    return TAnsiText::FromBytes(std::move(out));
+}
+
+std::string AnsiToUtf8(TAnsiView text) {
+    return Utf16ToUtf8(Cp932ToUnicode(text));
 }
 
 }  // namespace orbel

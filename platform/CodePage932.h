@@ -12,12 +12,17 @@
 #include <string>
 #include <string_view>
 
+#include "AnsiText.h"
+
 namespace orbel {
 
-std::u16string Cp932ToUnicode(std::string_view bytes);
+std::u16string Cp932ToUnicode(TAnsiView text);
 
 // Throws EEncodingError for a character that code page 932 lacks.
-std::string UnicodeToCp932(std::u16string_view text);
+TAnsiText UnicodeToCp932(std::u16string_view text);
+
+// The text as the user reads it, in messages and the log.
+std::string AnsiToUtf8(TAnsiView text);
 
 // The index of the first code unit that code page 932 cannot represent, if any.
 std::optional<size_t> FindUnencodable(std::u16string_view text);

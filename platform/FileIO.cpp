@@ -145,8 +145,8 @@ void TAtomicFile::Write(std::string_view bytes) {
     }
 }
 
-void TAtomicFile::WriteLine(std::string_view line) {
-    Write(line);
+void TAtomicFile::WriteLine(TAnsiView line) {
+    Write(line.Bytes());
     Write("\r\n");
 }
 

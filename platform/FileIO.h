@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "AnsiText.h"
 #include "FileSystem.h"
 
 namespace orbel {
@@ -64,7 +65,7 @@ public:
     // Throw EWriteError when the bytes cannot be written.
     void Write(std::string_view bytes);
     // The line followed by CR LF, as line lists are written.
-    void WriteLine(std::string_view line);
+    void WriteLine(TAnsiView line);
 
     // Writes what is gathered, so that a failing write shows before
     // anything else changes.

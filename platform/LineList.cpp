@@ -15,8 +15,8 @@
 
 namespace orbel {
 
-TLineList::TLineList(std::initializer_list<std::string_view> lines) {
-    for (const std::string_view line : lines) push_back(line);
+TLineList::TLineList(std::initializer_list<TAnsiView> lines) {
+    for (const TAnsiView line : lines) push_back(line);
 }
 
 void TLineList::CheckRoom(size_t more) const {
@@ -29,15 +29,15 @@ void TLineList::reserve(size_t lines, size_t bytes) {
     bytes_.reserve(bytes);
 }
 
-void TLineList::push_back(std::string_view line) {
+void TLineList::push_back(TAnsiView line) {
     CheckRoom(line.size());
-    bytes_ += line;
+    bytes_ += line.Bytes();
     ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
 }
 
-void TLineList::push_front(std::string_view line) {
+void TLineList::push_front(TAnsiView line) {
     CheckRoom(line.size());
-    bytes_.insert(0, line);
+    bytes_.insert(0, line.Bytes());
     const auto shift = static_cast<std::uint32_t>(line.size());
     for (std::uint32_t& end : ends_) end += shift;
     ends_.insert(ends_.begin(), shift);
@@ -69,9 +69,9 @@ TLineList TLineList::FromText(std::string text, bool& cutAtNul) {
     return list;
 }
 
-TLineText SplitLines(std::string_view text) {
+TLineText SplitLines(std::string_view bytes) {
     TLineText result;
-    result.lines = TLineList::FromText(std::string(text), result.cutAtNul);
+    result.lines = TLineList::FromText(std::string(bytes), result.cutAtNul);
     return result;
 }
 
@@ -105,7 +105,7 @@ bool TLineReader::Fill() {
     return !block_.empty();
 }
 
-bool TLineReader::Next(std::string& line) {
+bool TLineReader::Next(TAnsiText& line) {
     line.clear();
     while (!ended_) {
         if (at_ == block_.size() && !Fill()) {
@@ -123,7 +123,7 @@ bool TLineReader::Next(std::string& line) {
         const auto begin = block_.begin() + static_cast<std::ptrdiff_t>(at_);
         const auto stop =
             std::find_if(begin, block_.end(), [](char c) { return kEndsLine[static_cast<unsigned char>(c)]; });
-        line.append(begin, stop);
+        line += TAnsiView::FromBytes(std::string_view(begin, stop));
         if (line.size() > limit_) throw ETooLarge(FillText(kFileLineSubjectText, {DisplayPath(path_)}), limit_);
         at_ = static_cast<size_t>(stop - block_.begin());
         if (stop == block_.end()) continue;
@@ -139,19 +139,19 @@ bool TLineReader::Next(std::string& line) {
     return !line.empty();
 }
 
-bool HasControlByte(std::string_view text) {
+bool HasControlByte(TAnsiView text) {
     // The lowest byte, without stopping early: a loop the compiler turns
     // into vector instructions.
     unsigned char lowest = 0xFF;
-    for (const char c : text) lowest = std::min(lowest, static_cast<unsigned char>(c));
+    for (const char c : text.Bytes()) lowest = std::min(lowest, static_cast<unsigned char>(c));
     return lowest < 32;
 }
 
 std::string JoinLines(const TLineList& lines) {
     std::string text;
     text.reserve(lines.TextSize() + 2 * lines.size());
-    for (const std::string_view line : lines) {
-        text += line;
+    for (const TAnsiView line : lines) {
+        text += line.Bytes();
         text += "\r\n";
     }
     return text;

@@ -1,6 +1,7 @@
 #pragma once
-// Line lists: text files as ordered lists of byte-string lines (code page 932
-// text as it stands in the file).
+// Line lists: text files as ordered lists of lines of ANSI text (code page
+// 932, as it stands in the file). The file list of the Encrypt page is one
+// too; see PathFromListEntry for what its lines hold.
 //
 // Reading splits at CR, LF or CR LF (LF CR is two breaks); a final line
 // without a break counts, a final break adds no empty line, and a NUL byte
@@ -16,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "AnsiText.h"
+
 namespace orbel {
 
 // The lines are held one after another in one buffer, with the end of each
@@ -26,13 +29,13 @@ public:
     class const_iterator {
     public:
         using iterator_category = std::input_iterator_tag;
-        using value_type = std::string_view;
+        using value_type = TAnsiView;
         using difference_type = std::ptrdiff_t;
         using pointer = void;
-        using reference = std::string_view;
+        using reference = TAnsiView;
         const_iterator() = default;
         const_iterator(const TLineList* list, size_t index) : list_(list), index_(index) {}
-        std::string_view operator*() const { return (*list_)[index_]; }
+        TAnsiView operator*() const { return (*list_)[index_]; }
         const_iterator& operator++() {
             ++index_;
             return *this;
@@ -49,17 +52,17 @@ public:
         size_t index_ = 0;
     };
     using iterator = const_iterator;
-    using value_type = std::string_view;
+    using value_type = TAnsiView;
 
     TLineList() = default;
-    TLineList(std::initializer_list<std::string_view> lines);
+    TLineList(std::initializer_list<TAnsiView> lines);
 
     size_t size() const { return ends_.size(); }
     bool empty() const { return ends_.empty(); }
-    std::string_view operator[](size_t index) const {
-        return std::string_view(bytes_).substr(Begin(index), ends_[index] - Begin(index));
+    TAnsiView operator[](size_t index) const {
+        return TAnsiView::FromBytes(std::string_view(bytes_).substr(Begin(index), ends_[index] - Begin(index)));
     }
-    std::string_view front() const { return (*this)[0]; }
+    TAnsiView front() const { return (*this)[0]; }
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
@@ -72,12 +75,12 @@ public:
     }
 
     void reserve(size_t lines, size_t bytes);
-    void push_back(std::string_view line);
+    void push_back(TAnsiView line);
     // Inserts before the first line, and removes the first line.
-    void push_front(std::string_view line);
+    void push_front(TAnsiView line);
     void pop_front();
 
-    // Splits the text, reusing its memory for the lines.
+    // Splits the file's bytes, reusing their memory for the lines.
     static TLineList FromText(std::string text, bool& cutAtNul);
 
     friend bool operator==(const TLineList& a, const TLineList& b) {
@@ -98,10 +101,12 @@ struct TLineText {
     bool cutAtNul = false;  // a NUL byte ended the text before its end
 };
 
-TLineText SplitLines(std::string_view text);
+// The lines of a file's bytes.
+TLineText SplitLines(std::string_view bytes);
 
-// Calls `take` with each line of the text in order, split as SplitLines
-// splits, without building a list; returns whether a NUL ended the text.
+// Calls `take` with the bytes of each line of the text in order, split as
+// SplitLines splits, without building a list; returns whether a NUL ended
+// the text.
 template <class Take>
 bool ForEachLine(std::string_view text, Take&& take) {
     const size_t nul = text.find('\0');
@@ -134,7 +139,7 @@ public:
     // The next line into `line`; false at the end of the text, its end or a
     // NUL. Throws EFOpenError when reading fails and ETooLarge for a line
     // longer than the limit.
-    bool Next(std::string& line);
+    bool Next(TAnsiText& line);
     // Whether a NUL ended the text, once Next has returned false.
     bool CutAtNul() const { return cutAtNul_; }
     // Whether every line read so far was followed by CR LF, so that the
@@ -157,9 +162,9 @@ private:
 
 // Bytes below 32 (NUL, tab, line breaks, escapes): no part of a line of
 // text the programs' files hold.
-bool HasControlByte(std::string_view text);
+bool HasControlByte(TAnsiView text);
 
-// Every line followed by CR LF.
+// The file's bytes: every line followed by CR LF.
 std::string JoinLines(const TLineList& lines);
 
 // Reads no further than a NUL. Throws EFOpenError or ETooLarge (see

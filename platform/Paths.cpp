@@ -26,8 +26,8 @@ size_t StemLength(std::u16string_view name) {
 
 // The bytes that the decoded prefix came from. A character with two codes
 // has two bytes under either, so the prefix's encoding has the same length.
-std::string_view AnsiPrefix(std::string_view bytes, std::u16string_view decodedPrefix) {
-    return bytes.substr(0, UnicodeToCp932(decodedPrefix).size());
+TAnsiText AnsiPrefix(TAnsiView name, std::u16string_view decodedPrefix) {
+    return TAnsiView::FromBytes(name.Bytes().substr(0, UnicodeToCp932(decodedPrefix).size()));
 }
 
 // Letter case as file systems that ignore it see it: ASCII and full-width Latin.
@@ -69,9 +69,9 @@ std::u16string ChangeFileExt(std::u16string_view name, std::u16string_view exten
     return result;
 }
 
-std::string ChangeAnsiFileExt(std::string_view name, std::string_view extension) {
+TAnsiText ChangeAnsiFileExt(TAnsiView name, TAnsiView extension) {
     const std::u16string decoded = Cp932ToUnicode(name);
-    std::string result(AnsiPrefix(name, std::u16string_view(decoded).substr(0, StemLength(decoded))));
+    TAnsiText result = AnsiPrefix(name, std::u16string_view(decoded).substr(0, StemLength(decoded)));
     result += extension;
     return result;
 }
@@ -89,9 +89,8 @@ std::u16string ExcludeTrailingDelimiter(std::u16string_view name) {
     return std::u16string(name);
 }
 
-std::string ExcludeAnsiTrailingDelimiter(std::string_view name) {
-    const std::u16string decoded = Cp932ToUnicode(name);
-    return std::string(AnsiPrefix(name, ExcludeTrailingDelimiter(decoded)));
+TAnsiText ExcludeAnsiTrailingDelimiter(TAnsiView name) {
+    return AnsiPrefix(name, ExcludeTrailingDelimiter(Cp932ToUnicode(name)));
 }
 
 bool EscapesFolder(std::u16string_view name) {

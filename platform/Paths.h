@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "AnsiText.h"
 #include "NativePath.h"  // ExecutableFolder
 
 namespace orbel {
@@ -23,11 +24,11 @@ std::filesystem::path ChangeFileExt(const std::filesystem::path& path, std::stri
 // Drops one final delimiter, if there is one.
 std::u16string ExcludeTrailingDelimiter(std::u16string_view name);
 
-// The same two rules on a name in code page 932 bytes, decided on its
+// The same two rules on a name in ANSI text, decided on its
 // characters: the result keeps the name's own bytes, where decoding and
 // encoding again would give a character with two codes its preferred one.
-std::string ChangeAnsiFileExt(std::string_view name, std::string_view extension);
-std::string ExcludeAnsiTrailingDelimiter(std::string_view name);
+TAnsiText ChangeAnsiFileExt(TAnsiView name, TAnsiView extension);
+TAnsiText ExcludeAnsiTrailingDelimiter(TAnsiView name);
 
 // True when a Windows name would leave the folder it is put under: it starts
 // with a delimiter, has a drive letter or has a ".." component.

@@ -2,13 +2,14 @@
 
 #include <random>
 
+#include "AnsiTestText.h"
 #include "ByteLineConverter.h"
 #include "CodePage932.h"
 #include "LineConverter.h"
 #include "TempFolder.h"
 
 using namespace orbel;
-using orbel::test::Sjis;
+using orbel::test::Ansi;
 
 namespace {
 
@@ -35,7 +36,7 @@ private:
         if (c >= u'A' && c <= u'Z' && Pick(2)) unit = c + (u'a' - u'A');
         if (c >= u'a' && c <= u'z' && Pick(2)) unit = c - (u'a' - u'A');
         if (unit > 0x20 && unit < 0x7F && unit != u'\\' && Pick(3) == 0) unit += 0xFF01 - 0x21;
-        return UnicodeToCp932(std::u16string(1, unit));
+        return std::string(UnicodeToCp932(std::u16string(1, unit)).Bytes());
     }
 
     std::string Tag() {
@@ -77,11 +78,12 @@ TEST(ByteLineConverter, EqualsConvertLineOnRandomLines) {
     TByteLineConverter converter;
     TRandomLine lines(932);
     for (int round = 0; round < 200000; ++round) {
-        const std::string line = lines.Next();
+        const std::string bytes = lines.Next();
+        const TAnsiView line = TAnsiView::FromBytes(bytes);
         const TConvertedLine expected = ConvertLine(line);
         const TConvertedLine result = converter.Convert(line);
-        ASSERT_EQ(result.line, expected.line) << testing::PrintToString(line);
-        ASSERT_EQ(result.warnings, expected.warnings) << testing::PrintToString(line);
+        ASSERT_EQ(result.line, expected.line) << testing::PrintToString(bytes);
+        ASSERT_EQ(result.warnings, expected.warnings) << testing::PrintToString(bytes);
     }
 }
 
@@ -96,8 +98,9 @@ TEST(ByteLineConverter, ReadsSecondBytesAsPartOfTheirCharacter) {
         {"\xED\x40", "\xFA\x5C"},                  // a duplicate code comes out in its preferred form
     };
     TByteLineConverter converter;
-    for (const auto& [in, out] : cases) {
-        SCOPED_TRACE(testing::PrintToString(in));
+    for (const auto& [bytes, expected] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        const TAnsiView in = TAnsiView::FromBytes(bytes), out = TAnsiView::FromBytes(expected);
         EXPECT_EQ(converter.Convert(in).line, out);
         EXPECT_EQ(ConvertLine(in).line, out);
     }
@@ -112,9 +115,10 @@ TEST(ByteLineConverter, NotesBracesOnlyWhenTheAsciiBracesDiffer) {
         {"\"{a\",\"b}\"", false},
     };
     TByteLineConverter converter;
-    for (const auto& [in, unbalanced] : cases) {
-        SCOPED_TRACE(testing::PrintToString(in));
-        const std::string note = Sjis("\r\n{} の数が合っていません");
+    for (const auto& [bytes, unbalanced] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        const TAnsiView in = TAnsiView::FromBytes(bytes);
+        const TAnsiText note = Ansi("\r\n{} の数が合っていません");
         EXPECT_EQ(converter.Convert(in).warnings == note, unbalanced);
         EXPECT_EQ(ConvertLine(in).warnings == note, unbalanced);
     }

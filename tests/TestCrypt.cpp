@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "AnsiTestText.h"
 #include "Crypt.h"
 #include "OrbelConfig.h"
-#include "TempFolder.h"
 
 using namespace orbel;
 using namespace orbel::test;
@@ -12,18 +12,18 @@ using namespace orbel::test;
 namespace {
 
 // Every byte of the cipher's circle, 32..255.
-std::string Alphabet() {
-    std::string text;
-    for (int b = 32; b <= 255; ++b) text += static_cast<char>(b);
+TAnsiText Alphabet() {
+    std::string bytes;
+    for (int b = 32; b <= 255; ++b) bytes += static_cast<char>(b);
+    return TAnsiText::FromBytes(bytes);
+}
+
+TAnsiText Reversed(TAnsiText text) {
+    std::ranges::reverse(text.MutableBytes());
     return text;
 }
 
-std::string Reversed(std::string text) {
-    std::reverse(text.begin(), text.end());
-    return text;
-}
-
-TLineList Processed(CryptMode mode, const std::string& key, TLineList lines) {
+TLineList Processed(CryptMode mode, TAnsiView key, TLineList lines) {
     TCrypt crypt(mode);
     crypt.SetKey(key);
     crypt.ProcessList(lines);
@@ -32,22 +32,22 @@ TLineList Processed(CryptMode mode, const std::string& key, TLineList lines) {
 
 // The header worked out by hand from its definition: each key byte moved
 // forward by (header key byte mod 20), wrapping from 255 on to 32.
-std::string ExpectedHeader(const std::string& userKey) {
+TAnsiText ExpectedHeader(TAnsiView userKey) {
     std::string header = "encrypted";
     for (size_t i = 0; i < userKey.size(); ++i) {
-        const int shift = static_cast<unsigned char>(kHeaderKey[i % kHeaderKey.size()]) % 20;
-        int v = static_cast<unsigned char>(userKey[i]) + shift;
+        const int shift = static_cast<unsigned char>(kHeaderKey.Bytes()[i % kHeaderKey.size()]) % 20;
+        int v = static_cast<unsigned char>(userKey.Bytes()[i]) + shift;
         if (v > 255) v -= 224;
         header += static_cast<char>(v);
     }
-    return header;
+    return TAnsiText::FromBytes(header);
 }
 
 }  // namespace
 
 TEST(Crypt, HeaderKeyIsThirteenAsciiLetters) {
     ASSERT_EQ(kHeaderKey.size(), 13u);
-    for (const char c : kHeaderKey) EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) << c;
+    for (const char c : kHeaderKey.Bytes()) EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) << c;
 }
 
 TEST(Crypt, TransformCharWorkedValues) {
@@ -81,43 +81,51 @@ TEST(Crypt, EveryByteUnderEveryShiftRoundTrips) {
 TEST(Crypt, TransformTextCyclesKeyAndRestartsEachLine) {
     TCrypt crypt(kEncipher);
     crypt.SetKey("AB");  // shifts 65 % 20 = 5 and 66 % 20 = 6
-    EXPECT_EQ(crypt.TransformText("abcde"), "fhhjj");
-    EXPECT_EQ(crypt.TransformText("abc"), "fhh");
-    EXPECT_EQ(crypt.TransformText(""), "");
+    EXPECT_EQ(crypt.TransformText("abcde"), "fhhjj"_cp932);
+    EXPECT_EQ(crypt.TransformText("abc"), "fhh"_cp932);
+    EXPECT_EQ(crypt.TransformText(""), ""_cp932);
 
     // A double-byte key gives one shift per byte: 0x8C % 20 = 0, 0xAE % 20 = 14.
-    ASSERT_EQ(Sjis("鍵"), "\x8C\xAE");
-    crypt.SetKey(Sjis("鍵"));
-    EXPECT_EQ(crypt.TransformText("aaaa"), "aoao");
+    ASSERT_EQ(Ansi("鍵"), "\x8C\xAE"_cp932);
+    crypt.SetKey(Ansi("鍵"));
+    EXPECT_EQ(crypt.TransformText("aaaa"), "aoao"_cp932);
 
     // SetKey replaces the whole key, shorter or not.
     crypt.SetKey("A");
-    EXPECT_EQ(crypt.TransformText("aaa"), "fff");
+    EXPECT_EQ(crypt.TransformText("aaa"), "fff"_cp932);
 }
 
 TEST(Crypt, ListsRoundTripUnderSeveralKeys) {
-    const std::string keys[] = {
-        "", "a", "Secret", Sjis("鍵"), Sjis("日本語の鍵とkey"), std::string("\xFF\xFE\x80 ~", 5), std::string(37, 'z'),
+    const TAnsiText keys[] = {
+        TAnsiView(""),
+        TAnsiView("a"),
+        TAnsiView("Secret"),
+        Ansi("鍵"),
+        Ansi("日本語の鍵とkey"),
+        "\xFF\xFE\x80 ~"_cp932,
+        TAnsiText::FromBytes(std::string(37, 'z')),
     };
-    const TLineList plain = {Alphabet(), Reversed(Alphabet()), "", Alphabet().substr(7), Sjis("表示のテスト"), "x"};
+    const TLineList plain = {
+        Alphabet(), Reversed(Alphabet()), "", TAnsiView::FromBytes(Alphabet().Bytes().substr(7)), Ansi("表示のテスト"),
+        "x"};
     for (const auto& key : keys) {
         SCOPED_TRACE("key of " + std::to_string(key.size()) + " bytes");
         const TLineList enciphered = Processed(kEncipher, key, plain);
         ASSERT_EQ(enciphered.size(), plain.size() + 1);
         EXPECT_EQ(enciphered[0], ExpectedHeader(key));
         for (const auto& line : enciphered)
-            for (const char c : line) ASSERT_GE(static_cast<unsigned char>(c), 32);
+            for (const char c : line.Bytes()) ASSERT_GE(static_cast<unsigned char>(c), 32);
         EXPECT_EQ(Processed(kDecipher, key, enciphered), plain);
     }
 }
 
 TEST(Crypt, HeaderCarriesKeyUnderHeaderKey) {
     // Long enough to go round the header key, with bytes that wrap.
-    const std::string key = "The user key, 20 b\xFE\xFF";
+    const TAnsiView key = "The user key, 20 b\xFE\xFF"_cp932;
     const TLineList out = Processed(kEncipher, key, {"line"});
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0], ExpectedHeader(key));
-    EXPECT_EQ(out[0].substr(0, 9), "encrypted");
+    EXPECT_TRUE(out[0].starts_with("encrypted"));
     EXPECT_EQ(out[0].size(), 9 + key.size());
 }
 
@@ -134,8 +142,8 @@ TEST(Crypt, ProcessListRestoresUserKeyAfterHeader) {
 
 TEST(Crypt, ZeroShiftKeysLeaveLinesUnchanged) {
     const TLineList plain = {Alphabet(), "text"};
-    const std::string zeroShifts = "\x14\x28\x3C\x50\x64\x78\x8C\xA0\xB4\xC8\xDC\xF0";  // 20, 40, ..., 240
-    for (const auto& key : {std::string(), zeroShifts}) {
+    const TAnsiView zeroShifts = "\x14\x28\x3C\x50\x64\x78\x8C\xA0\xB4\xC8\xDC\xF0"_cp932;  // 20, 40, ..., 240
+    for (const TAnsiView key : {TAnsiView(), zeroShifts}) {
         SCOPED_TRACE("key of " + std::to_string(key.size()) + " bytes");
         const TLineList enciphered = Processed(kEncipher, key, plain);
         EXPECT_EQ(enciphered, (TLineList{ExpectedHeader(key), Alphabet(), "text"}));
@@ -143,7 +151,7 @@ TEST(Crypt, ZeroShiftKeysLeaveLinesUnchanged) {
         decipher.SetKey(key);
         EXPECT_EQ(decipher.TransformText(Alphabet()), Alphabet());
     }
-    EXPECT_EQ(Processed(kEncipher, "", {"a"})[0], "encrypted");
+    EXPECT_EQ(Processed(kEncipher, "", {"a"})[0], "encrypted"_cp932);
 }
 
 TEST(Crypt, DecipherDropsFirstLineWhateverItHolds) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "AnsiTestText.h"
 #include "CryptBatch.h"
 #include "Exception.h"
 #include "NativePath.h"
@@ -21,7 +22,7 @@ public:
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
 };
 
-TLineList Process(CryptMode mode, const std::string& key, TLineList lines) {
+TLineList Process(CryptMode mode, TAnsiView key, TLineList lines) {
     TCrypt crypt(mode);
     crypt.SetKey(key);
     crypt.ProcessList(lines);
@@ -39,14 +40,13 @@ protected:
     TempFolder temp;
     RecordingHost host;
 
-    TBatchOutcome Batch(const std::vector<fs::path>& files, CryptMode mode, const std::string& key) {
+    TBatchOutcome Batch(const std::vector<fs::path>& files, CryptMode mode, TAnsiView key) {
         return RunCryptBatch(files, mode, key, host);
     }
 
     // Runs a batch that must fail with exactly `message`.
     template <typename Error>
-    void ExpectFailure(const std::vector<fs::path>& files, CryptMode mode, const std::string& key,
-                       const std::string& message) {
+    void ExpectFailure(const std::vector<fs::path>& files, CryptMode mode, TAnsiView key, const std::string& message) {
         try {
             Batch(files, mode, key);
             ADD_FAILURE() << "no error; expected " << message;
@@ -81,8 +81,8 @@ TEST_F(CryptBatchTest, EnciphersAndDeciphersWithCrlfWhateverTheBreaks) {
     const fs::path a = temp / "a.txt", empty = temp / "empty.txt";
     WriteBytes(a, Sjis("一行目\ntwo\r\nthree\rfour"));
     WriteBytes(empty, "");
-    const TLineList plain = {Sjis("一行目"), "two", "three", "four"};
-    const std::string key = Sjis("鍵key");
+    const TLineList plain = {Ansi("一行目"), "two", "three", "four"};
+    const TAnsiText key = Ansi("鍵key");
 
     EXPECT_EQ(Batch({a, empty}, kEncipher, key), TBatchOutcome::Finished);
     const std::string enciphered = Crlf(Process(kEncipher, key, plain));
@@ -238,8 +238,8 @@ TEST_F(CryptBatchTest, KeyWithControlByteIsRefusedBeforeAnyFile) {
 }
 
 TEST(CryptKeyBytes, EncodesOrNamesTheMissingCharacter) {
-    EXPECT_EQ(CryptKeyBytes(u"鍵key"), Sjis("鍵key"));
-    EXPECT_EQ(CryptKeyBytes(u""), "");
+    EXPECT_EQ(CryptKeyBytes(u"鍵key"), Ansi("鍵key"));
+    EXPECT_TRUE(CryptKeyBytes(u"").empty());
     const std::pair<std::u16string, std::string> refused[] = {
         {u"ab\u00E9", "鍵の文字 U+00E9 は Shift_JIS で表せないため使えません"},
         {u"x\U0001F600", "鍵の文字 U+1F600 は Shift_JIS で表せないため使えません"},

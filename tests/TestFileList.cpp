@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
 #include "FileList.h"
+#include "NativePath.h"
 #include "TempFolder.h"
 
 using namespace orbel;
+namespace fs = std::filesystem;
+using orbel::test::ReadBytes;
 using orbel::test::TempFolder;
 using orbel::test::WriteBytes;
 
 TEST(FileList, EntriesAreTheLinesAndEmptyLinesStay) {
     TempFolder folder;
     WriteBytes(folder / "list.txt", "a.txt\r\n\r\nb\\c.obd\nlast");
-    EXPECT_EQ(LoadFileList(folder / "list.txt"), (TLineList{"a.txt", "", "b\\c.obd", "last"}));
+    const std::vector<fs::path> entries = {"a.txt", "", "b\\c.obd", "last"};
+    EXPECT_EQ(LoadFileList(folder / "list.txt"), entries);
+
+    const std::vector<fs::path> saved = {folder / PathFromUtf8("日本.txt"), "plain.txt"};
+    SaveFileList(folder / "saved.txt", saved);
+    EXPECT_TRUE(ReadBytes(folder / "saved.txt").ends_with("\r\nplain.txt\r\n"));
+    EXPECT_EQ(LoadFileList(folder / "saved.txt"), saved);
 }
 
 TEST(FileList, NulOrControlByteRefusesTheListNamingTheLine) {

@@ -2,13 +2,14 @@
 
 #include <random>
 
+#include "AnsiTestText.h"
 #include "CodePage932.h"
 #include "Fold.h"
 #include "LineConverter.h"
-#include "TempFolder.h"
 
 using namespace orbel;
-using orbel::test::Sjis;
+using orbel::test::Ansi;
+using orbel::test::operator""_cp932;
 using namespace std::literals;
 
 namespace {
@@ -52,17 +53,17 @@ const Case kCases[] = {
 TEST(ConvertLine, RewritesTagsPatternsAndNotes) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.in);
-        const TConvertedLine result = ConvertLine(Sjis(c.in));
-        EXPECT_EQ(result.line, Sjis(c.out));
-        EXPECT_EQ(result.warnings, Sjis(c.notes));
+        const TConvertedLine result = ConvertLine(Ansi(c.in));
+        EXPECT_EQ(result.line, Ansi(c.out));
+        EXPECT_EQ(result.warnings, Ansi(c.notes));
     }
 }
 
 TEST(ConvertLine, SecondRunConvertsAgain) {
-    const std::string once = ConvertLine(Sjis("{$a}{RandomB x}\"*\",\"y\"")).line;
-    EXPECT_EQ(once, Sjis("{$:a}{RandomB: x}\"*\",\"y\""));  // not a record: first character is "{"
-    EXPECT_EQ(ConvertLine(once).line, Sjis("{$::a}{RandomB:: x}\"*\",\"y\""));
-    EXPECT_EQ(ConvertLine(ConvertLine(Sjis("\"*\",\"y\"")).line).line, Sjis("\"..*\",\"y\""));
+    const TAnsiText once = ConvertLine("{$a}{RandomB x}\"*\",\"y\"").line;
+    EXPECT_EQ(once, "{$:a}{RandomB: x}\"*\",\"y\""_cp932);  // not a record: first character is "{"
+    EXPECT_EQ(ConvertLine(once).line, "{$::a}{RandomB:: x}\"*\",\"y\""_cp932);
+    EXPECT_EQ(ConvertLine(ConvertLine("\"*\",\"y\"").line).line, "\"..*\",\"y\""_cp932);
 }
 
 // The tag replacements, one FoldReplaceAll after another, as the converter
@@ -96,13 +97,12 @@ TEST(ConvertLine, ReplacesTagsAsFoldReplaceAllInOrder) {
         for (int k = random() % 12; k > 0; --k) line += pieces[random() % std::size(pieces)];
         std::u16string expected = line;
         for (const auto& [pattern, replacement] : tags) expected = FoldReplaceAll(expected, pattern, replacement);
-        ASSERT_EQ(ConvertLine(UnicodeToCp932(line)).line, UnicodeToCp932(expected))
-            << testing::PrintToString(UnicodeToCp932(line));
+        ASSERT_EQ(ConvertLine(UnicodeToCp932(line)).line, UnicodeToCp932(expected));
     }
 }
 
 TEST(ConvertLine, KeepsBytesThatAreNotValidText) {
-    const std::string line = "abc\x85\x40 \x81";
+    const TAnsiView line = "abc\x85\x40 \x81"_cp932;
     EXPECT_EQ(ConvertLine(line).line, line);
 }
 

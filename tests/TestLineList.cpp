@@ -2,12 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "AnsiTestText.h"
 #include "Exception.h"
 #include "FileIO.h"
 #include "LineList.h"
 #include "TempFolder.h"
 
 using namespace orbel;
+using orbel::test::operator""_cp932;
 using orbel::test::ReadBytes;
 using orbel::test::TempFolder;
 using orbel::test::WriteBytes;
@@ -25,8 +27,8 @@ TEST(LineList, SplitsAtEveryKindOfBreak) {
         {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
         {"a\n\rb", {"a", "", "b"}},  // LF CR is two breaks
         {"\r\n\r\n", {"", ""}},
-        {"\xEF\xBB\xBFx\n", {"\xEF\xBB\xBFx"}},  // a byte-order mark is kept
-        {"\x83\x5C\n", {"\x83\x5C"}},            // 0x5C as a second byte is text
+        {"\xEF\xBB\xBFx\n", {"\xEF\xBB\xBFx"_cp932}},  // a byte-order mark is kept
+        {"\x83\x5C\n", {"\x83\x5C"_cp932}},            // 0x5C as a second byte is text
     };
     for (const auto& c : cases) {
         const TLineText text = SplitLines(c.text);
@@ -50,8 +52,7 @@ TEST(LineList, EditsKeepEveryOtherLine) {
     lines.pop_front();
     EXPECT_EQ(lines, (TLineList{"ab", "", "Xde"}));
     lines.push_back("f");
-    EXPECT_EQ(std::vector<std::string_view>(lines.begin(), lines.end()),
-              (std::vector<std::string_view>{"ab", "", "Xde", "f"}));
+    EXPECT_EQ(std::vector<TAnsiView>(lines.begin(), lines.end()), (std::vector<TAnsiView>{"ab", "", "Xde", "f"}));
     EXPECT_EQ(lines.TextSize(), 6u);
     EXPECT_NE(lines, (TLineList{"a", "b", "Xde", "f"})) << "the same bytes split elsewhere are other lines";
     lines.pop_front();
@@ -187,7 +188,7 @@ TEST(LineReader, ReadsTheLinesSplitLinesGives) {
         WriteBytes(folder / "in.txt", text);
         TLineReader reader(folder / "in.txt", kInputLimit);
         TLineList lines;
-        for (std::string line; reader.Next(line);) lines.push_back(line);
+        for (TAnsiText line; reader.Next(line);) lines.push_back(line);
         const TLineText expected = SplitLines(text);
         EXPECT_EQ(lines, expected.lines) << testing::PrintToString(text.substr(0, 20));
         EXPECT_EQ(reader.CutAtNul(), expected.cutAtNul) << testing::PrintToString(text.substr(0, 20));
@@ -207,7 +208,7 @@ TEST(LineReader, ReadsTheLinesSplitLinesGives) {
         EXPECT_EQ(e.Message(), "ファイル " + (folder / "in.txt").string() + " が大きすぎます (10 バイトを超えます)");
     }
     TLineReader reader("/proc/self/maps", 16);
-    std::string line;
+    TAnsiText line;
     try {
         reader.Next(line);
         ADD_FAILURE() << "a line over the limit was read";

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "AnsiTestText.h"
 #include "ErrorReport.h"
 #include "Exception.h"
 #include "Paths.h"
 #include "TempFolder.h"
 
 using namespace orbel;
+using orbel::test::operator""_cp932;
 using orbel::test::TempFolder;
 using orbel::test::WriteBytes;
 namespace fs = std::filesystem;
@@ -77,17 +79,21 @@ TEST(ErrorReport, FullStopFollowsCharactersAfterIt) {
 TEST(Paths, AnsiNamesKeepTheirOwnBytes) {
     // 87 90 and ED 40 are characters with a second code; 83 5C ends in the
     // backslash's byte and is no delimiter.
-    const std::pair<std::string, std::string> extensions[] = {
-        {"\xED\x40.txt", "\xED\x40.obd"},
-        {"f\x87\x90", "f\x87\x90.obd"},
-        {"\x83\x5C.txt", "\x83\x5C.obd"},
-        {"a.b\\\xED\x40", "a.b\\\xED\x40.obd"},
-        {"", ".obd"},
-        {"x\xFF.y", "x\xFF.obd"},
+    const std::pair<TAnsiView, TAnsiView> extensions[] = {
+        {"\xED\x40.txt"_cp932, "\xED\x40.obd"_cp932},
+        {"f\x87\x90"_cp932, "f\x87\x90.obd"_cp932},
+        {"\x83\x5C.txt"_cp932, "\x83\x5C.obd"_cp932},
+        {"a.b\\\xED\x40"_cp932, "a.b\\\xED\x40.obd"_cp932},
+        {""_cp932, ".obd"_cp932},
+        {"x\xFF.y"_cp932, "x\xFF.obd"_cp932},
     };
     for (const auto& [name, expected] : extensions) EXPECT_EQ(ChangeAnsiFileExt(name, ".obd"), expected);
-    const std::pair<std::string, std::string> folders[] = {
-        {"f\x87\x90\\", "f\x87\x90"}, {"\x83\x5C", "\x83\x5C"}, {"\x83\x5C\\", "\x83\x5C"}, {"a\\\\", "a\\"}, {"", ""},
+    const std::pair<TAnsiView, TAnsiView> folders[] = {
+        {"f\x87\x90\\"_cp932, "f\x87\x90"_cp932},
+        {"\x83\x5C"_cp932, "\x83\x5C"_cp932},
+        {"\x83\x5C\\"_cp932, "\x83\x5C"_cp932},
+        {"a\\\\"_cp932, "a\\"_cp932},
+        {""_cp932, ""_cp932},
     };
     for (const auto& [name, expected] : folders) EXPECT_EQ(ExcludeAnsiTrailingDelimiter(name), expected);
 }

@@ -29,7 +29,6 @@
 #include "CryptBatch.h"
 #include "FileIO.h"
 #include "FileList.h"
-#include "LineList.h"
 #include "NativePath.h"
 #include "Prompts.h"
 #include "QtText.h"
@@ -221,25 +220,22 @@ void TFormMain::ButtonEncryptReadListClick() {
     const auto file = OpenDialog->Execute();
     if (!file) return;
     // Read before the list changes, so a file that cannot be read leaves it.
-    const TLineList lines = LoadFileList(*file);
+    const std::vector<fs::path> entries = LoadFileList(*file);
     ListEncrypt->clear();
-    for (const std::string_view line : lines) AppendEntry(*ListEncrypt, PathFromListEntry(line));
+    for (const fs::path& entry : entries) AppendEntry(*ListEncrypt, entry);
 }
 
 void TFormMain::ButtonEncryptSaveListClick() {
     const auto file = SaveDialog->Execute();
     if (!file) return;
-    TLineList lines;
-    for (int row = 0; row < ListEncrypt->count(); ++row)
-        lines.push_back(ListEntryFromPath(PathFromUtf8(EntryBytes(*ListEncrypt->item(row)))));
-    SaveLines(*file, lines);
+    SaveFileList(*file, EntryPaths(*ListEncrypt));
 }
 
 void TFormMain::BtnEncryptClick() {
     const std::vector<fs::path> files = EntryPaths(*ListEncrypt);
     const CryptMode mode = RadioGroupCrypt->ItemIndex() == 0 ? kEncipher : kDecipher;
     // An empty list is reported before the key is looked at.
-    const std::string key = files.empty() ? std::string() : CryptKeyBytes(EditEncryptKey->text().toStdU16String());
+    const TAnsiText key = files.empty() ? TAnsiText() : CryptKeyBytes(EditEncryptKey->text().toStdU16String());
     TFormCryptHost host(*this, prompts_);
     RunLongWork([&] { RunCryptBatch(files, mode, key, host); });
 }

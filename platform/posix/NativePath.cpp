@@ -25,12 +25,12 @@ std::u16string PathToText(const fs::path& path) {
     return Utf8ToUtf16(path.native());
 }
 
-fs::path PathFromListEntry(std::string_view bytes) {
-    return PathFromUtf8(bytes);
+fs::path PathFromListEntry(TAnsiView entry) {
+    return fs::path(std::string(entry.Bytes()));
 }
 
-std::string ListEntryFromPath(const fs::path& path) {
-    return PathToUtf8(path);
+TAnsiText ListEntryFromPath(const fs::path& path) {
+    return TAnsiText::FromBytes(path.native());
 }
 
 fs::path PathFromFileUrl(std::string_view bytes) {

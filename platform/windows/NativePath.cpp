@@ -32,11 +32,11 @@ std::string PathToUtf8(const fs::path& path) {
     return Utf16ToUtf8(PathToText(path));
 }
 
-fs::path PathFromListEntry(std::string_view bytes) {
-    return PathFromText(Cp932ToUnicode(bytes));
+fs::path PathFromListEntry(TAnsiView entry) {
+    return PathFromText(Cp932ToUnicode(entry));
 }
 
-std::string ListEntryFromPath(const fs::path& path) {
+TAnsiText ListEntryFromPath(const fs::path& path) {
     return UnicodeToCp932(PathToText(path));
 }
 

@@ -33,9 +33,9 @@ TEST(InputText, SplitsAsLineListsSplit) {
     const std::string file = (folder / "in.txt").string();
     for (const auto& text : texts) {
         WriteBytes(file, text);
-        const TLineList expected = SplitLines(text).lines;
-        EXPECT_EQ(AllLines(file, kInputLimit, true), std::vector<std::string>(expected.begin(), expected.end()))
-            << testing::PrintToString(text);
+        std::vector<std::string> expected;
+        for (const TAnsiView line : SplitLines(text).lines) expected.emplace_back(line.Bytes());
+        EXPECT_EQ(AllLines(file, kInputLimit, true), expected) << testing::PrintToString(text);
     }
 }
 

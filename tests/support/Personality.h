@@ -6,13 +6,22 @@
 #include <string_view>
 #include <vector>
 
+#include "AnsiText.h"
+
 namespace orbel::test {
+
+inline std::string_view BytesOf(std::string_view line) {
+    return line;
+}
+inline std::string_view BytesOf(TAnsiView line) {
+    return line.Bytes();
+}
 
 // The lines, each followed by CR LF, as the programs write them.
 template <class Lines>
 std::string Crlf(const Lines& lines) {
     std::string text;
-    for (const std::string_view line : lines) text.append(line).append("\r\n");
+    for (const auto& line : lines) text.append(BytesOf(line)).append("\r\n");
     return text;
 }
 inline std::string Crlf(std::initializer_list<std::string_view> lines) {

@@ -42,7 +42,7 @@ std::string ReadBytes(const fs::path& path) {
 }
 
 std::string Sjis(std::string_view utf8) {
-    return UnicodeToCp932(Utf8ToUtf16(utf8));
+    return std::string(UnicodeToCp932(Utf8ToUtf16(utf8)).Bytes());
 }
 
 }  // namespace orbel::test

@@ -27,6 +27,7 @@
 
 #include <memory>
 
+#include "AnsiTestText.h"
 #include "Crypt.h"
 #include "LineList.h"
 #include "QtPrinters.h"
@@ -64,8 +65,8 @@ QString Shown(const fs::path& path) {
 }
 
 // What the batch writes for `bytes` read as a line list and enciphered with
-// `key` (code page 932 bytes), or kept unchanged as the backup.
-std::string Enciphered(const std::string& bytes, const std::string& key) {
+// `key`, or kept unchanged as the backup.
+std::string Enciphered(const std::string& bytes, TAnsiView key) {
     TLineList lines = SplitLines(bytes).lines;
     TCrypt crypt(kEncipher);
     crypt.SetKey(key);
@@ -287,7 +288,7 @@ TEST_F(EncryptPageTest, BatchEnciphersTwoFilesWithBackupsAndDeciphersThemBackByt
     Add(a);
     Add(b);
     const QString key = u"鍵Key9"_s;
-    const std::string keyBytes = Sjis("鍵Key9");
+    const TAnsiText keyBytes = Ansi("鍵Key9");
     TypeKey(key);
 
     ChooseOperation(0);
