@@ -21,13 +21,14 @@ const TOptionUsage* FindOption(const TCommandUsage& usage, std::string_view name
 }
 
 std::string Synopsis(const TCommandUsage& usage) {
-    std::string line = "orbel " + std::string(usage.name);
+    std::string line = "orbel ";
+    line += usage.name;
     for (const TOptionUsage& option : usage.options) {
-        line += " [" + std::string(option.name);
-        if (!option.valueName.empty()) line += " " + std::string(option.valueName);
+        line.append(" [").append(option.name);
+        if (!option.valueName.empty()) line.append(" ").append(option.valueName);
         line += "]";
     }
-    if (!usage.operands.empty()) line += " " + std::string(usage.operands);
+    if (!usage.operands.empty()) line.append(" ").append(usage.operands);
     return line;
 }
 

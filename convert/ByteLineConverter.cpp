@@ -380,7 +380,7 @@ bool RebuildRecord(std::string_view line, std::array<std::string, 3>& fields, st
     size_t end = line.size();
     const size_t count = SplitRecordFields(line, fields, end);
     if (count != 2 && count != 3) return false;
-    out = "\"";
+    out.assign(1, '"');
     for (size_t k = 0; k < count; ++k) {
         ConvertText(fields[k], k + 1 < count, out, scan);
         out += k + 1 < count ? "\",\"" : "\"";

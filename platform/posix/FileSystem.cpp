@@ -44,7 +44,9 @@ fs::path OpenableFolder(const fs::path& folder) {
 // owner the process may not set is left as it is; the group is then tried
 // alone, as a member of that group may set it.
 void TakeOwnerAndMode(int fd, const struct stat& model) {
-    if (::fchown(fd, model.st_uid, model.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), model.st_gid);
+    if (::fchown(fd, model.st_uid, model.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), model.st_gid) != 0) {
+        // Neither may be set: the file keeps this user's owner and group.
+    }
     (void)::fchmod(fd, model.st_mode & 0777);
 }
 
