@@ -188,14 +188,19 @@ void RefuseOverwritingInput(const fs::path& output, const std::vector<fs::path>&
     }
 }
 
+// Each key on a line of its own, then its value.
 TLineList ControlFile(const TRunState& run) {
-    TLineList lines = {
-        "version",           "211",  "name", run.name, "folder", run.dataFolderAnsi, "defaultbitmap", run.defaultBitmap,
-        "transparentbitmap", "false"};
-    for (size_t k = 0; k < kSlotCount; ++k) {
-        lines.push_back(kSlotKeys[k]);
-        lines.push_back(run.slots[k].outputAnsi);
-    }
+    TLineList lines;
+    const auto add = [&lines](TAnsiView key, TAnsiView value) {
+        lines.push_back(key);
+        lines.push_back(value);
+    };
+    add("version", "211");
+    add("name", run.name);
+    add("folder", run.dataFolderAnsi);
+    add("defaultbitmap", run.defaultBitmap);
+    add("transparentbitmap", "false");
+    for (size_t k = 0; k < kSlotCount; ++k) add(kSlotKeys[k], run.slots[k].outputAnsi);
     return lines;
 }
 

@@ -7,10 +7,10 @@
 // on to UTF-8 for what the user reads.
 //
 // Code that works on the bytes themselves (the cipher, the converter's
-// single pass, reading and writing files) reaches them by name with
-// Bytes(), and names bytes it knows to be ANSI text with FromBytes: those
-// two names mark every other place where bytes and ANSI text meet.
-#include <compare>
+// single pass, reading and writing files) reaches them by name with Bytes()
+// and MutableBytes(), and names bytes it knows to be ANSI text with
+// FromBytes: those names mark every other place where bytes and ANSI text
+// meet.
 #include <cstddef>
 #include <span>
 #include <string>
@@ -81,13 +81,10 @@ private:
     std::string bytes_;
 };
 
-// At namespace scope rather than as friends, so that they compare a text
+// At namespace scope rather than as a friend, so that it compares a text
 // with a view and either with an ASCII literal.
 constexpr bool operator==(TAnsiView a, TAnsiView b) {
     return a.Bytes() == b.Bytes();
-}
-constexpr std::strong_ordering operator<=>(TAnsiView a, TAnsiView b) {
-    return a.Bytes() <=> b.Bytes();
 }
 
 inline TAnsiText operator+(TAnsiView a, TAnsiView b) {
