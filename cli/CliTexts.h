@@ -23,6 +23,11 @@ inline constexpr std::string_view kNoProgramFolderText =
     "設定ファイル %2 に %3=DIR の行を書いてください";
 inline constexpr std::string_view kNoSettingsFileText = "(なし)";
 
+// The general help's last line: %1 the settings file as this system has it
+// for this user (on Windows under %APPDATA%, on POSIX under
+// $XDG_CONFIG_HOME or ~/.config), or kNoSettingsFileText.
+inline constexpr std::string_view kSettingsFileHelpText = "Settings shared with the window (program-folder=DIR): %1";
+
 // Prompts on the terminal.
 inline constexpr std::string_view kKeyPromptText = "鍵: ";
 inline constexpr std::string_view kYesNoPromptText = "[y/N] ";

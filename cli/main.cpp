@@ -1,7 +1,9 @@
 // orbel: the command-line front end, for batches, scripts and machines
 // without a display. It shares the core with the window.
+#include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,11 +13,13 @@
 #include "ConvertCommand.h"
 #include "CryptCommand.h"
 #include "ErrorReport.h"
+#include "Exception.h"
 #include "ExitStatus.h"
 #include "FileSystem.h"
 #include "FillText.h"
 #include "LayoutCommand.h"
 #include "OrbelConfig.h"
+#include "Settings.h"
 #include "Terminal.h"
 
 using namespace orbel;
@@ -49,7 +53,10 @@ const TCommand* FindCommand(const std::string& name) {
 void PrintHelp(std::ostream& out) {
     out << "Usage: orbel COMMAND [OPTIONS] [ARGUMENTS]\n\n";
     for (const TCommand& command : Commands()) out << UsageText(command.usage) << "\n\n";
-    out << "orbel --help | orbel COMMAND --help | orbel --version\n";
+    out << "orbel --help | orbel COMMAND --help | orbel --version\n\n";
+    const std::optional<std::filesystem::path> settings = SettingsFilePath();
+    out << FillText(kSettingsFileHelpText, {settings ? DisplayPath(*settings) : std::string(kNoSettingsFileText)})
+        << "\n";
 }
 
 bool AsksForHelp(const std::vector<std::string>& args) {

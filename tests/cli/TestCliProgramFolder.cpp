@@ -115,3 +115,24 @@ TEST_F(CliProgramFolderTest, WritableExecutableFolderOrElseTheOptionOrElseTheSet
         EXPECT_EQ(fs::exists(settings), test.file != kNone);
     }
 }
+
+// The help names the settings file the program reads, by the same rule:
+// XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
+TEST(CliSettingsHelp, HelpNamesTheSettingsFileOfThisUser) {
+    const struct {
+        std::vector<std::string> environment;
+        std::string file;
+    } cases[] = {
+        {{"XDG_CONFIG_HOME=/srv/人格/config", "HOME=/home/taro"}, "/srv/人格/config/orbel-utilities/settings"},
+        {{"XDG_CONFIG_HOME=", "HOME=/home/taro"}, "/home/taro/.config/orbel-utilities/settings"},
+        {{"XDG_CONFIG_HOME=relative/config", "HOME=/home/hanako"}, "/home/hanako/.config/orbel-utilities/settings"},
+    };
+    for (const auto& c : cases) {
+        const TProcessResult help = RunProgram(ORBEL_CLI, {"--help"}, {}, {.environment = c.environment});
+        EXPECT_EQ(help.exitStatus, 0);
+        EXPECT_NE(help.out.find("Settings shared with the window (program-folder=DIR): " + c.file + "\n"),
+                  std::string::npos)
+            << c.environment[0] << "\n"
+            << help.out;
+    }
+}
