@@ -6,6 +6,7 @@
 
 #include "CliTexts.h"
 #include "ErrorReport.h"
+#include "Exception.h"
 #include "FillText.h"
 #include "InputText.h"
 #include "Terminal.h"
@@ -93,8 +94,20 @@ std::optional<std::string> ReadSecretLine(const std::string& prompt, size_t limi
     std::string line;
     bool got = false;
     WithoutEcho([&] {
-        TInputLines input(nullptr, limit, false);
-        got = input.Next(line);
+        switch (ReadConsoleLine(line, limit)) {
+            case TConsoleLine::Read:
+                if (line.size() > limit)
+                    throw ETooLarge(FillText(kInputLineText, {std::string(kStdinText), "1"}), limit);
+                got = true;
+                break;
+            case TConsoleLine::AtEnd:
+                break;
+            case TConsoleLine::StdinIsBytes: {
+                TInputLines input(nullptr, limit, false);
+                got = input.Next(line);
+                break;
+            }
+        }
     });
     std::cerr << '\n';
     if (!got) return std::nullopt;

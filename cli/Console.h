@@ -46,8 +46,9 @@ private:
 // Asks on the terminal; true for an answer starting with y or Y.
 bool AskYesNo(const std::string& prompt);
 
-// A line from the terminal without echo (at most `limit` bytes, see
-// ReadFirstLine); nullopt at end of input.
+// A line from the terminal without echo (at most `limit` bytes, longer is
+// ETooLarge); nullopt at end of input. A console that hands over characters
+// is read as characters (ReadConsoleLine), any other standard input as bytes.
 std::optional<std::string> ReadSecretLine(const std::string& prompt, size_t limit);
 
 }  // namespace orbel::cli

@@ -16,7 +16,8 @@ namespace orbel {
 // reader that has gone away makes writes fail instead of ending the program
 // unreported. On Windows the streams are also put in binary mode (no CR
 // before LF, no stop at byte 0x1A) and the console's code pages set to
-// UTF-8 until the program ends. Call once at start-up.
+// UTF-8 until the program ends; when standard error is a console, std::cerr
+// writes there as WriteStandardOutput writes to one. Call once at start-up.
 void GuardStandardStreams();
 
 // The program's arguments after its name, in UTF-8 whatever the system's
@@ -24,11 +25,15 @@ void GuardStandardStreams();
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 // Writes every byte to standard output, unbuffered; 0, or the error number
-// of the failure.
+// of the failure. A Windows console takes characters, not bytes: there the
+// UTF-8 is written as UTF-16 with WriteConsoleW, and a character whose bytes
+// are split between two calls is held until it is whole. Files and pipes get
+// the bytes as they are.
 int WriteStandardOutput(const char* bytes, std::size_t count);
 
 // Closes standard output, so that a failure the system reports only then
-// (a full disk behind a redirection) is seen; 0 or the error number.
+// (a full disk behind a redirection) is seen; 0 or the error number. Bytes
+// still held for a console go out first.
 int CloseStandardOutput();
 
 // True when standard input is a terminal someone types into: on Windows a
@@ -38,5 +43,20 @@ bool StdinIsTerminal();
 // Runs `read` with the terminal's echo turned off when standard input is a
 // terminal, and turns it back on after, also when `read` throws.
 void WithoutEcho(const std::function<void()>& read);
+
+// What ReadConsoleLine found.
+enum class TConsoleLine {
+    Read,          // a line is in `line`
+    AtEnd,         // the end of input (Ctrl+Z on a Windows console), or reading failed
+    StdinIsBytes,  // nothing read: standard input hands over bytes, to be read as they are
+};
+
+// Reads a line typed at a console that hands over characters rather than
+// bytes (a Windows console, read with ReadConsoleW whatever its code page):
+// `line` gets it in UTF-8 without its line break, with the console's echo as
+// it is set (see WithoutEcho). A line longer than `limit` bytes comes back
+// cut to `limit` + 1 bytes, so the caller can refuse it without holding all
+// of it. A POSIX terminal, a file and a pipe hand over bytes (StdinIsBytes).
+TConsoleLine ReadConsoleLine(std::string& line, std::size_t limit);
 
 }  // namespace orbel
