@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace orbel {
 
 std::filesystem::path PathFromUtf8(std::string_view utf8);
