@@ -107,6 +107,11 @@ QSize OuterSize(const QWidget& window) {
     return window.size().grownBy(frame);
 }
 
+QRect OuterRect(const QWidget& window) {
+    const QMargins frame = FrameWidths(window);
+    return window.geometry().marginsAdded(frame);
+}
+
 void MoveFrameTo(QWidget* window, QPoint place) {
     QWindow* platform = window->windowHandle();
     if (!platform) {
@@ -124,7 +129,9 @@ void PlaceFrameAt(QWidget* window, QPoint place) {
         const QWindow* platform = window->windowHandle();
         if (placed || !platform || !platform->handle() || !SystemFrame(*platform)) return;
         placed = true;
-        MoveFrameTo(window, place);
+        // After the show has run its course, which puts the window where Qt
+        // last placed it.
+        QTimer::singleShot(0, window, [window, place] { MoveFrameTo(window, place); });
     });
 }
 

@@ -16,6 +16,9 @@ namespace orbel {
 // `window`'s size with its frame.
 QSize OuterSize(const QWidget& window);
 
+// `window`'s place and size with its frame.
+QRect OuterRect(const QWidget& window);
+
 // Moves `window`'s frame corner to `place` by the frame as it is now (a
 // widget's own move goes by the frame it knew when it last moved).
 void MoveFrameTo(QWidget* window, QPoint place);

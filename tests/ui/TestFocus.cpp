@@ -52,7 +52,9 @@ TEST_F(FocusTest, APagesDefaultButtonKeepsItsFrameUnlessAnotherButtonHasTheFocus
         c.focus->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(QTest::qWaitFor([&] { return c.focus->hasFocus(); }));
         EXPECT_TRUE(c.framed->isDefault());
-        if (c.unframed) EXPECT_FALSE(c.unframed->isDefault());
+        if (c.unframed) {
+            EXPECT_FALSE(c.unframed->isDefault());
+        }
     }
 }
 
