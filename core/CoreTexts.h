@@ -14,6 +14,14 @@ inline constexpr std::string_view kLayoutTooLargeText = "分析結果が大き�
 inline constexpr std::string_view kListControlByteText =
     "ファイルリスト %1 の %2 行目に制御文字があるため読み込めません";
 inline constexpr std::string_view kListNulText = "ファイルリスト %1 の %2 行目に NUL 文字があるため読み込めません";
+// A name the list cannot hold, refused before the list file is written: %1
+// the name, %2 the character (CodePointName).
+inline constexpr std::string_view kListNameUnencodableText =
+    "ファイル %1 の名前の文字 %2 は Shift_JIS で表せないため、ファイルリストに保存できません";
+inline constexpr std::string_view kListNameNotTextText =
+    "ファイル %1 の名前に文字として読めないバイトがあるため、ファイルリストに保存できません";
+inline constexpr std::string_view kListNameControlByteText =
+    "ファイル %1 の名前に改行などの制御文字があるため、ファイルリストに保存できません";
 
 // The encipher/decipher batch: its status texts and closing message.
 inline constexpr std::string_view kCryptStatusText = "Encrypting: %1";  // %1 the file

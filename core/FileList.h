@@ -1,7 +1,7 @@
 #pragma once
 // The Encrypt page's file list as it is saved: a line list of paths, one an
-// entry, read by the window and by the command line alike. Its lines turn
-// into paths and back only here (PathFromListEntry, ListEntryFromPath).
+// entry, in code page 932 on every system, read by the window and by the
+// command line alike. Its lines turn into paths and back only here.
 #include <filesystem>
 #include <vector>
 
@@ -23,8 +23,10 @@ public:
 // entry is used. Throws the file errors of LoadLines.
 std::vector<std::filesystem::path> LoadFileList(const std::filesystem::path& path);
 
-// Throws the file errors of SaveLines, and EEncodingError on Windows for a
-// name that code page 932 cannot hold.
+// Writes nothing and throws EFileListRefused, naming the entry, when a name
+// would not load back as itself: a character code page 932 lacks, bytes of
+// a POSIX name that are no UTF-8, a line break or another control byte.
+// Throws the file errors of SaveLines.
 void SaveFileList(const std::filesystem::path& path, const std::vector<std::filesystem::path>& files);
 
 }  // namespace orbel

@@ -1,7 +1,7 @@
 #pragma once
 // Line lists: text files as ordered lists of lines of ANSI text (code page
 // 932, as it stands in the file). The file list of the Encrypt page is one
-// too; see PathFromListEntry for what its lines hold.
+// too (core/FileList).
 //
 // Reading splits at CR, LF or CR LF (LF CR is two breaks); a final line
 // without a break counts, a final break adds no empty line, and a NUL byte

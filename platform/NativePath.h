@@ -11,8 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "AnsiText.h"
-
 namespace orbel {
 
 std::filesystem::path PathFromUtf8(std::string_view utf8);
@@ -20,14 +18,6 @@ std::string PathToUtf8(const std::filesystem::path& path);
 
 std::filesystem::path PathFromText(std::u16string_view text);
 std::u16string PathToText(const std::filesystem::path& path);
-
-// An entry of a saved file list, a line of a line list: on Windows the
-// name in code page 932, as programs there write lists in the system's
-// Japanese code page; on POSIX, whose names are bytes, the name's own bytes,
-// carried as the line's bytes and never decoded. Throws EEncodingError for
-// a Windows name code page 932 cannot hold.
-std::filesystem::path PathFromListEntry(TAnsiView entry);
-TAnsiText ListEntryFromPath(const std::filesystem::path& path);
 
 // The native path of a local "file:" URL's path, percent-decoded to bytes:
 // those bytes on POSIX; on Windows their UTF-8 read as UTF-16, with the

@@ -19,9 +19,16 @@ void SetUpApplication(QApplication& app) {
 
     QApplication::setStyle(new TDeferredIconStyle);
 
+    // A portable copy ships Qt's translations in its own folder; an
+    // installed one finds them where the system's Qt keeps them.
     auto* qtTexts = new QTranslator(&app);
-    if (qtTexts->load(QLocale(), u"qtbase"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(qtTexts);
+    for (const QString& folder : {QCoreApplication::applicationDirPath() + u"/translations"_s,
+                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
+        if (qtTexts->load(QLocale(), u"qtbase"_s, u"_"_s, folder)) {
+            QApplication::installTranslator(qtTexts);
+            break;
+        }
+    }
 }
 
 }  // namespace orbel

@@ -2,9 +2,8 @@
 // the operation and the key. The batch itself is the core's RunCryptBatch.
 //
 // A list entry is a native path, which on Linux is any string of bytes: each
-// item keeps the path's exact bytes as its Qt::UserRole data and shows them
-// decoded as its text, so that a path that is not valid UTF-8 survives adding,
-// saving and loading unchanged.
+// item keeps the path itself as its Qt::UserRole data and shows it as its
+// text, so that the file listed is the file processed, whatever its name.
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -16,6 +15,7 @@
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QUrl>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -46,16 +46,13 @@ constexpr int kPathRole = Qt::UserRole;
 
 void AppendEntry(QListWidget& list, const fs::path& path) {
     auto* item = new QListWidgetItem(PathToQString(path), &list);
-    item->setData(kPathRole, QByteArray::fromStdString(PathToUtf8(path)));
-}
-
-std::string EntryBytes(const QListWidgetItem& item) {
-    return item.data(kPathRole).toByteArray().toStdString();
+    item->setData(kPathRole, QVariant::fromValue(path));
 }
 
 std::vector<fs::path> EntryPaths(const QListWidget& list) {
     std::vector<fs::path> paths;
-    for (int row = 0; row < list.count(); ++row) paths.push_back(PathFromUtf8(EntryBytes(*list.item(row))));
+    paths.reserve(list.count());
+    for (int row = 0; row < list.count(); ++row) paths.push_back(list.item(row)->data(kPathRole).value<fs::path>());
     return paths;
 }
 

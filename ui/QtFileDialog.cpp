@@ -3,93 +3,22 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
-#include <QFileSystemModel>
-#include <QHeaderView>
+#include <QFileInfo>
 #include <QLineEdit>
-#include <QSortFilterProxyModel>
-#include <QTreeView>
 
+#include "FileDialogSetup.h"
 #include "QtText.h"
 
 using namespace Qt::StringLiterals;
 
 namespace orbel {
 
-namespace {
-
-const QString kOrbelDataFilter = u"Orbel Data File (*.obd;* .txt)"_s;
-const QString kAllFilesFilter = u"All File (*.*)"_s;
-
-// Qt takes a filter's patterns from the brackets of its visible text, split
-// at spaces, so "(*.obd;* .txt)" would match no data file and "(*.*)" only
-// names with a full stop. The dialog's own matching is therefore reduced to
-// greying entries, and this proxy hides and re-enables them by what the
-// chosen filter means: data files (*.obd, *.txt), or every file.
-class TOpenFilterProxy : public QSortFilterProxyModel {
-public:
-    explicit TOpenFilterProxy(QFileDialog* dialog) : QSortFilterProxyModel(dialog), dialog_(dialog) {
-        QObject::connect(dialog, &QFileDialog::filterSelected, this, [this] { invalidateFilter(); });
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        return QSortFilterProxyModel::flags(index) | Qt::ItemIsEnabled;
-    }
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
-        const auto* files = static_cast<const QFileSystemModel*>(sourceModel());
-        const QModelIndex index = files->index(row, 0, parent);
-        if (files->isDir(index) || dialog_->selectedNameFilter() != kOrbelDataFilter) return true;
-        const QString name = files->fileName(index);
-        return name.endsWith(u".obd"_s, Qt::CaseInsensitive) || name.endsWith(u".txt"_s, Qt::CaseInsensitive);
-    }
-
-private:
-    QFileDialog* dialog_;
-};
-
-void MakeOpenDialog(QFileDialog& dialog) {
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({kOrbelDataFilter, kAllFilesFilter});
-    auto* proxy = new TOpenFilterProxy(&dialog);
-    dialog.setProxyModel(proxy);
-    static_cast<QFileSystemModel*>(proxy->sourceModel())->setNameFilterDisables(true);
-}
-
-void MakeSaveDialog(QFileDialog& dialog) {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-}
-
-// The detail columns are as wide as their headings and what they show, which
-// in Japanese is wider than the room Qt keeps for English; the name column
-// keeps the rest.
-void FitDetailColumns(QFileDialog& dialog) {
-    auto* files = static_cast<QFileSystemModel*>(dialog.proxyModel() ? dialog.proxyModel()->sourceModel()
-                                                                     : dialog.findChild<QFileSystemModel*>());
-    auto* details = dialog.findChild<QTreeView*>(u"treeView"_s);
-    if (!files || !details) return;
-    QObject::connect(files, &QFileSystemModel::directoryLoaded, details, [details] {
-        for (int column = 1; column < details->header()->count(); ++column) details->resizeColumnToContents(column);
-    });
-}
-
-}  // namespace
-
 TQtFileDialog::TQtFileDialog(TKind kind) : kind_(kind) {}
 
 QFileDialog& TQtFileDialog::Widget() {
     if (dialog_) return *dialog_;
     dialog_ = std::make_unique<QFileDialog>();
-    // The filter proxy works on Qt's own dialog only.
-    dialog_->setOption(QFileDialog::DontUseNativeDialog);
-    if (kind_ == TKind::Open)
-        MakeOpenDialog(*dialog_);
-    else
-        MakeSaveDialog(*dialog_);
-    FitDetailColumns(*dialog_);
+    SetUpFileDialog(*dialog_, kind_);
     return *dialog_;
 }
 
@@ -97,7 +26,13 @@ TQtFileDialog::~TQtFileDialog() = default;
 
 std::optional<std::filesystem::path> TQtFileDialog::Execute() {
     QFileDialog& dialog = Widget();
-    if (!lastChosen_.isEmpty()) dialog.selectFile(lastChosen_);
+    // The folder and the name last chosen, given apart: the system's dialog
+    // takes a whole path as the name it shows.
+    if (!lastChosen_.isEmpty()) {
+        const QFileInfo last(lastChosen_);
+        dialog.setDirectory(last.absolutePath());
+        dialog.selectFile(last.fileName());
+    }
     const int answer = dialog.exec();
     // Enter in the name box accepts the dialog but leaves the name's
     // completion list open, and an open list takes the next click anywhere

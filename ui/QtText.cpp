@@ -1,7 +1,6 @@
 #include "QtText.h"
 
 #include <QDir>
-#include <QFile>
 
 #include "NativePath.h"
 
@@ -17,13 +16,11 @@ QString FromCoreText(const std::string& utf8) {
 }
 
 QString PathToQString(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(PathToUtf8(path)));
+    return QString::fromStdU16String(PathToText(path));
 }
 
-// Qt's dialogs give "/" on every system; Windows paths are shown and kept
-// with their own separator, as the user types them.
-std::filesystem::path QStringToPath(const QString& path) {
-    return PathFromUtf8(QFile::encodeName(QDir::toNativeSeparators(path)).toStdString());
+std::filesystem::path QStringToPath(const QString& text) {
+    return PathFromText(QDir::toNativeSeparators(text).toStdU16String());
 }
 
 }  // namespace orbel

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <exception>
@@ -60,14 +61,17 @@ TFormMain::TFormMain(TPrompts& prompts, TProgramFolder programFolder)
     tabOrder += BuildAnalyzePage();
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     PageControl->setCurrentWidget(TabConv);
-    PageControl->setFocus();
+    // The page tabs have the focus when the window opens, so the first key
+    // goes to them (the arrows change the page).
+    PageControl->tabBar()->setFocus();
+    KeepDefaultFrames();
     // Connected only now, so that building the pages shows no page text.
     OnCommand(PageControl, &QTabWidget::currentChanged, &TFormMain::PageControlChange);
 
     SetOuterSizes(this, kOuterSize, kSmallestOuterSize);
     // The frame's corner, unlike setGeometry; on a small screen (or at a high
     // scale) the window moves as far as it must to be seen whole.
-    move(PlaceInside(kStartPlace, kOuterSize, screen()->availableGeometry()));
+    PlaceFrameAt(this, PlaceInside(kStartPlace, kOuterSize, screen()->availableGeometry()));
 }
 
 QWidget* TFormMain::AddPage(const QString& caption) {
@@ -145,6 +149,18 @@ void TFormMain::RunCommand(const std::function<void()>& command) {
 
 void TFormMain::RunLongWork(const std::function<void()>& work) {
     RunAside(*this, {PageControl, MainMenu}, work);
+}
+
+// As on Windows, a page's default button shows its default frame while the
+// focus is on any control that is not a button, since Enter presses it then;
+// a button with the focus takes the frame for itself. Qt keeps a default
+// frame on its own only inside dialogs, and drops it from a main window's
+// default button once that button has had the focus.
+void TFormMain::KeepDefaultFrames() {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (QPushButton* button : {BtnConv, BtnAnalyze})
+            button->setDefault(now == button || !qobject_cast<QPushButton*>(now));
+    });
 }
 
 QPushButton* TFormMain::DefaultButton() const {

@@ -122,6 +122,7 @@ private:
     void BuildMenu();
     void BuildStatusBar();
     QPushButton* DefaultButton() const;
+    void KeepDefaultFrames();
     // Asks the user for the program folder; false when they cancel.
     bool AskProgramFolder();
     // The settings file's problems, shown once.

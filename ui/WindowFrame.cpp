@@ -2,21 +2,39 @@
 
 #include <QEvent>
 #include <QMargins>
+#include <QPoint>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <utility>
+
+#include "SystemFrame.h"
 
 namespace orbel {
 
 namespace {
 
-// The platform window's frame: QWidget::frameGeometry keeps the frame it saw
-// first until the widget next moves, which framing need not do.
+// The frame as the system measures it, where it does (Windows), in the
+// window's own pixels.
+std::optional<QMargins> SystemFrame(const QWindow& platform) {
+    const std::optional<TFrameWidths> frame = SystemFrameWidths(platform.winId());
+    if (!frame) return std::nullopt;
+    const qreal scale = platform.devicePixelRatio();
+    const auto logical = [scale](int pixels) { return static_cast<int>(std::lround(pixels / scale)); };
+    return QMargins(logical(frame->left), logical(frame->top), logical(frame->right), logical(frame->bottom));
+}
+
+// The platform window's frame: the system's where it measures one, else
+// the platform window's (QWidget::frameGeometry keeps the frame it saw first
+// until the widget next moves, which framing need not do).
 QMargins FrameWidths(const QWidget& window) {
     const QWindow* platform = window.windowHandle();
+    if (platform && platform->handle())
+        if (const std::optional<QMargins> system = SystemFrame(*platform)) return *system;
     const QMargins frame = platform ? platform->frameMargins() : QMargins();
     // While the window manager takes the window, Qt can see it half framed.
     const bool whole = frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
@@ -89,11 +107,32 @@ QSize OuterSize(const QWidget& window) {
     return window.size().grownBy(frame);
 }
 
+QRect OuterRect(const QWidget& window) {
+    const QMargins frame = FrameWidths(window);
+    return window.geometry().marginsAdded(frame);
+}
+
 void MoveFrameTo(QWidget* window, QPoint place) {
-    if (QWindow* platform = window->windowHandle())
-        platform->setFramePosition(place);
-    else
+    QWindow* platform = window->windowHandle();
+    if (!platform) {
         window->move(place);
+    } else if (const std::optional<QMargins> system = platform->handle() ? SystemFrame(*platform) : std::nullopt) {
+        platform->setPosition(place + QPoint(system->left(), system->top()));
+    } else {
+        platform->setFramePosition(place);
+    }
+}
+
+void PlaceFrameAt(QWidget* window, QPoint place) {
+    window->move(place);
+    OnFrameChange(window, [window, place, placed = false]() mutable {
+        const QWindow* platform = window->windowHandle();
+        if (placed || !platform || !platform->handle() || !SystemFrame(*platform)) return;
+        placed = true;
+        // After the show has run its course, which puts the window where Qt
+        // last placed it.
+        QTimer::singleShot(0, window, [window, place] { MoveFrameTo(window, place); });
+    });
 }
 
 void OnFrameChange(QWidget* window, std::function<void()> changed) {

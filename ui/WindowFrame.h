@@ -1,7 +1,8 @@
 #pragma once
 // Top-level windows as a window manager frames them. The frame is known only
 // once the manager has taken the window, after it is shown; without a window
-// manager there is none, and a window's outer size is its inside size.
+// manager there is none, and a window's outer size is its inside size. On
+// Windows the frame is the one the system measures (SystemFrame.h).
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -15,9 +16,17 @@ namespace orbel {
 // `window`'s size with its frame.
 QSize OuterSize(const QWidget& window);
 
+// `window`'s place and size with its frame.
+QRect OuterRect(const QWidget& window);
+
 // Moves `window`'s frame corner to `place` by the frame as it is now (a
 // widget's own move goes by the frame it knew when it last moved).
 void MoveFrameTo(QWidget* window, QPoint place);
+
+// Puts the frame corner of a window not yet shown at `place`. Where the
+// system measures a frame that Qt knows only in part (Windows), the window
+// is put there again once it is shown and its frame is known.
+void PlaceFrameAt(QWidget* window, QPoint place);
 
 // Runs `changed` whenever the widths of `window`'s frame change: once the
 // window manager has framed the shown window, and again if it frames it anew.

@@ -25,14 +25,6 @@ std::u16string PathToText(const fs::path& path) {
     return Utf8ToUtf16(path.native());
 }
 
-fs::path PathFromListEntry(TAnsiView entry) {
-    return fs::path(std::string(entry.Bytes()));
-}
-
-TAnsiText ListEntryFromPath(const fs::path& path) {
-    return TAnsiText::FromBytes(path.native());
-}
-
 fs::path PathFromFileUrl(std::string_view bytes) {
     return PathFromUtf8(bytes);
 }

@@ -7,7 +7,6 @@
 #include <io.h>
 #include <windows.h>
 
-#include "CodePage932.h"
 #include "NativeFile.h"
 #include "Unicode.h"
 
@@ -30,14 +29,6 @@ fs::path PathFromUtf8(std::string_view utf8) {
 
 std::string PathToUtf8(const fs::path& path) {
     return Utf16ToUtf8(PathToText(path));
-}
-
-fs::path PathFromListEntry(TAnsiView entry) {
-    return PathFromText(Cp932ToUnicode(entry));
-}
-
-TAnsiText ListEntryFromPath(const fs::path& path) {
-    return UnicodeToCp932(PathToText(path));
 }
 
 fs::path PathFromFileUrl(std::string_view bytes) {

@@ -36,6 +36,7 @@
 #include "ShownForm.h"
 #include "StatusBar.h"
 #include "TempFolder.h"
+#include "Unicode.h"
 #include "UtilMain.h"
 
 namespace fs = std::filesystem;
@@ -52,16 +53,23 @@ const QString kFinishedMessage = u"暗号化が終了しました\n拡張子 .ba
 const QString kFinishedStatus = u"暗号化が終了しました 拡張子 .bak のファイルがバックアップです"_s;
 
 // A path whose name is not valid UTF-8 (0xFF never occurs in UTF-8) and one
-// whose name is code page 932 text: both are ordinary names on Linux.
+// whose name is code page 932 text: both are ordinary names on Linux, which
+// the list keeps and the batch finds, though no list file can hold them.
 fs::path NotUtf8Name(const fs::path& folder) {
     return folder / std::string("\xFF\xFE name.txt");
 }
 fs::path SjisName(const fs::path& folder) {
     return folder / Sjis("鍵の表.txt");
 }
+// A Japanese name as Linux names it, in UTF-8.
+fs::path JapaneseName(const fs::path& folder) {
+    return folder / "鍵の表.txt";
+}
 
+// How the list shows a path: its name's UTF-8 as characters, a byte that is
+// no UTF-8 as the lone surrogate that stands for it (Unicode.h).
 QString Shown(const fs::path& path) {
-    return QString::fromStdString(path.string());
+    return QString::fromStdU16String(Utf8ToUtf16(path.native()));
 }
 
 // What the batch writes for `bytes` read as a line list and enciphered with
@@ -184,13 +192,13 @@ TEST_F(EncryptPageTest, TheOperationGroupsFrameRunsThroughItsCaption) {
 
 TEST_F(EncryptPageTest, AddAppendsTheChosenPathAgainAndAgainAndCancelAddsNothing) {
     const fs::path a = files / "a.txt";
-    const fs::path b = SjisName(files.Path());
+    const fs::path b = JapaneseName(files.Path());
     prompts.open.answers = {a, std::nullopt, b, a};
     for (int i = 0; i < 4; ++i) Click(form->ButtonEncryptAdd);
 
     EXPECT_EQ(prompts.open.shown, 4);
     EXPECT_EQ(Entries(), QStringList({Shown(a), Shown(b), Shown(a)}));
-    EXPECT_EQ(SavedList(), a.native() + "\r\n" + b.native() + "\r\n" + a.native() + "\r\n");
+    EXPECT_EQ(SavedList(), a.native() + "\r\n" + Sjis(b.native()) + "\r\n" + a.native() + "\r\n");
     EXPECT_EQ(prompts.errors, QStringList());
 }
 
@@ -217,10 +225,9 @@ TEST_F(EncryptPageTest, DeleteRemovesTheSelectedEntryAndOtherwiseNothing) {
     EXPECT_EQ(prompts.errors, QStringList());
 }
 
-TEST_F(EncryptPageTest, SaveListWritesEachNativePathByteForByteWithCrlfUnderTheNameAsGiven) {
-    const fs::path odd = NotUtf8Name(files.Path());
-    const fs::path sjis = SjisName(files.Path());
-    for (const fs::path& path : {files / "a b.obd", odd, sjis}) Add(path);
+TEST_F(EncryptPageTest, SaveListWritesEachPathInCodePage932WithCrlfUnderTheNameAsGiven) {
+    const fs::path japanese = JapaneseName(files.Path());
+    for (const fs::path& path : {files / "a b.obd", japanese}) Add(path);
 
     // An existing file is replaced without a question; no extension is added.
     const fs::path listFile = listFolder / "list";
@@ -231,11 +238,21 @@ TEST_F(EncryptPageTest, SaveListWritesEachNativePathByteForByteWithCrlfUnderTheN
     Click(form->ButtonEncryptSaveList);
 
     EXPECT_EQ(prompts.save.shown, 2);
-    EXPECT_EQ(ReadBytes(listFile),
-              (files / "a b.obd").native() + "\r\n" + odd.native() + "\r\n" + sjis.native() + "\r\n");
+    EXPECT_EQ(ReadBytes(listFile), (files / "a b.obd").native() + "\r\n" + Sjis(japanese.native()) + "\r\n");
     EXPECT_FALSE(fs::exists(listFolder / "list.txt"));
     EXPECT_EQ(prompts.confirmations, QStringList());
     EXPECT_EQ(prompts.errors, QStringList());
+
+    // A name that is no UTF-8 would load back as another name: the save is
+    // refused, naming it, and the list file keeps what it held.
+    Add(NotUtf8Name(files.Path()));
+    prompts.save.answers = {listFile};
+    Click(form->ButtonEncryptSaveList);
+    EXPECT_EQ(prompts.errors,
+              QStringList{"ファイル " + Shown(files.Path()) + u"/\uFFFD\uFFFD name.txt"_s +
+                          " の名前に文字として読めないバイトがあるため、ファイルリストに保存できません."});
+    EXPECT_EQ(ReadBytes(listFile), (files / "a b.obd").native() + "\r\n" + Sjis(japanese.native()) + "\r\n");
+    prompts.errors.clear();
 
     // An empty list gives an empty file.
     form->ListEncrypt->clear();
@@ -250,20 +267,19 @@ TEST_F(EncryptPageTest, SaveListWritesEachNativePathByteForByteWithCrlfUnderTheN
 
 TEST_F(EncryptPageTest, ReadListReplacesTheListByTheFilesLinesAnEmptyLineGivingAnEmptyEntry) {
     Add(files / "before.txt");
-    const std::string odd = NotUtf8Name(files.Path()).native();
     const std::string sjis = SjisName(files.Path()).native();
     const fs::path listFile = listFolder / "list.txt";
-    WriteBytes(listFile, "first.txt\r\n\r\n" + odd + "\n" + sjis + "\rlast.txt");
+    WriteBytes(listFile, "first.txt\r\n\r\n" + sjis + "\rlast.txt");
 
     prompts.open.answers = {std::nullopt, listFile};
     Click(form->ButtonEncryptReadList);
     EXPECT_EQ(Entries(), QStringList{Shown(files / "before.txt")});
     Click(form->ButtonEncryptReadList);
 
-    EXPECT_EQ(Entries(), QStringList({u"first.txt"_s, QString(), QFile::decodeName(QByteArray::fromStdString(odd)),
-                                      Shown(SjisName(files.Path())), u"last.txt"_s}));
-    // Saved again, every path comes back byte for byte, each line ending in CR LF.
-    EXPECT_EQ(SavedList(), "first.txt\r\n\r\n" + odd + "\r\n" + sjis + "\r\nlast.txt\r\n");
+    // The list's code page 932 names are Linux's UTF-8 names.
+    EXPECT_EQ(Entries(), QStringList({u"first.txt"_s, QString(), Shown(JapaneseName(files.Path())), u"last.txt"_s}));
+    // Saved again, every line comes back byte for byte, each ending in CR LF.
+    EXPECT_EQ(SavedList(), "first.txt\r\n\r\n" + sjis + "\r\nlast.txt\r\n");
     EXPECT_EQ(prompts.errors, QStringList());
 }
 
@@ -465,10 +481,15 @@ TEST_F(EncryptPageTest, FilesDroppedOntoTheListAreAddedAsIfChosenWithAdd) {
     data.setData(u"text/uri-list"_s, uris);
     EXPECT_TRUE(DragAndDrop(data));
 
-    EXPECT_EQ(Entries(), QStringList({Shown(files / "first.txt"), Shown(a),
-                                      QFile::decodeName(QByteArray::fromStdString(odd.native())), Shown(sjis)}));
-    EXPECT_EQ(SavedList(), (files / "first.txt").native() + "\r\n" + a.native() + "\r\n" + odd.native() + "\r\n" +
-                               sjis.native() + "\r\n");
+    EXPECT_EQ(Entries(), QStringList({Shown(files / "first.txt"), Shown(a), Shown(odd), Shown(sjis)}));
+    // Each entry is the file's own path: the batch finds every dropped file.
+    WriteBytes(files / "first.txt", "x\r\n");
+    Click(form->BtnEncrypt);
+    EXPECT_EQ(prompts.messages, QStringList{kFinishedMessage});
+    for (const fs::path& path : {a, odd, sjis}) {
+        EXPECT_EQ(ReadBytes(fs::path(path).replace_extension(".bak")), "x\r\n");
+        EXPECT_TRUE(ReadBytes(path).starts_with("encrypted"));
+    }
 
     // A drag of only a folder, of text, or one that can only move is not taken.
     QMimeData folderOnly;

@@ -107,7 +107,7 @@ protected:
 };
 
 // The window with its frame, as the window manager placed it.
-QRect OuterRect(const QWidget& window) {
+QRect FrameRect(const QWidget& window) {
     return window.windowHandle()->frameGeometry();
 }
 
@@ -209,9 +209,9 @@ TEST_F(FormMainTest, EveryPageChangeByTheUserShowsThatPagesDescription) {
 // where the screen has room it opens with the frame's corner at 208, 107,
 // elsewhere (a small screen, a high scale) still inside the screen's area.
 TEST_F(FormMainTest, OpensWithItsFrameAt208By107568By466InsideTheScreen) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return OuterRect(*form).size() == QSize(568, 466); }))
-        << testing::PrintToString(OuterRect(*form));
-    const QRect frame = OuterRect(*form);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FrameRect(*form).size() == QSize(568, 466); }))
+        << testing::PrintToString(FrameRect(*form));
+    const QRect frame = FrameRect(*form);
     const QRect screenArea = form->screen()->availableGeometry();
     EXPECT_TRUE(screenArea.contains(frame))
         << testing::PrintToString(frame) << " on " << testing::PrintToString(screenArea);
@@ -245,8 +245,8 @@ TEST(WindowPlace, AWindowMovesAsLittleAsItMustToLieInsideTheArea) {
 
 TEST_F(FormMainTest, WindowKeepsItsSmallestSizeAndTheAnchoredControlsGrowWithIt) {
     ResizeWindow({100, 100});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return OuterRect(*form).size() == QSize(560, 460); }))
-        << testing::PrintToString(OuterRect(*form));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FrameRect(*form).size() == QSize(560, 460); }))
+        << testing::PrintToString(FrameRect(*form));
 
     struct TPageControls {
         int page;

@@ -1,0 +1,10 @@
+// X11 and Wayland leave the frame to the window manager.
+#include "SystemFrame.h"
+
+namespace orbel {
+
+std::optional<TFrameWidths> SystemFrameWidths(std::uintptr_t) {
+    return std::nullopt;
+}
+
+}  // namespace orbel

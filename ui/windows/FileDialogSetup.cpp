@@ -1,0 +1,34 @@
+// The system's own open and save dialogs, through Qt's Windows platform.
+#include <QFileDialog>
+
+#include "FileDialogSetup.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orbel {
+
+namespace {
+
+// The system's dialog shows each filter's name and matches its own pattern
+// list. Qt takes the patterns from a filter's last brackets and, with the
+// details hidden, shows what stands before them: so the name shown keeps
+// its own brackets, "(*.obd;* .txt)" with its space, while the data files
+// are matched by "*.obd;*.txt".
+const QStringList kOpenFilters = {u"Orbel Data File (*.obd;* .txt) (*.obd;*.txt)"_s, u"All File (*.*) (*.*)"_s};
+
+}  // namespace
+
+void SetUpFileDialog(QFileDialog& dialog, TQtFileDialog::TKind kind) {
+    if (kind == TQtFileDialog::TKind::Open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setNameFilters(kOpenFilters);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    }
+}
+
+}  // namespace orbel
