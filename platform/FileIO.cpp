@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Exception.h"
+#include "FileMetadata.h"
 #include "FillText.h"
 #include "NativeFile.h"
 #include "PlatformTexts.h"
@@ -93,11 +94,15 @@ bool HasLinkLoop(const fs::path& path) {
 
 namespace {
 
-// Whether the target may be replaced: not a folder, not a file this user
-// may not write, a name its file system can hold.
+// Whether the target may be replaced: not a folder, not marked against it,
+// not held by another program, not a file this user may not write, a name
+// its file system can hold.
 void CheckReplaceable(const fs::path& requested, const fs::path& target) {
     std::error_code ec;
     const bool exists = fs::is_regular_file(target, ec);
+    const TReplaceBlocker blocker = exists ? ReplaceBlockerOf(target) : TReplaceBlocker::None;
+    if (blocker == TReplaceBlocker::Protected) throw EFCreateError(requested, kProtectedReason);
+    if (blocker == TReplaceBlocker::InUse) throw EFCreateError(requested, kInUseReason);
     if (fs::is_directory(target, ec) || (exists && !MayWrite(target))) throw EFCreateError(requested);
     if (!NameFits(target)) throw EFCreateError(requested, kNameTooLongReason);
 }
@@ -155,9 +160,13 @@ void TAtomicFile::Flush() {
     block_.clear();
 }
 
-void TAtomicFile::Commit() {
+void TAtomicFile::CheckCommit() {
     Flush();
     CheckReplaceable(requested_, target_);
+}
+
+void TAtomicFile::Commit() {
+    CheckCommit();
     ReplaceTarget(temp_, requested_, target_);
 }
 
@@ -174,9 +183,32 @@ TLinkedCopy::TLinkedCopy(const fs::path& source, const fs::path& target, const T
     if (!temp_.IsOpen()) throw EFCreateError(requested_);
 }
 
-void TLinkedCopy::Commit() {
+void TLinkedCopy::CheckCommit() const {
     CheckReplaceable(requested_, target_);
+}
+
+void TLinkedCopy::Commit() {
+    CheckCommit();
     ReplaceTarget(temp_, requested_, target_);
+}
+
+TKeptAside::TKeptAside(const fs::path& path) : path_(path) {
+    if (!FileExists(path) || IsLink(path)) return;
+    kept_.emplace(TTemporaryFile::LinkOrCopy(path, path.parent_path()));
+    if (!kept_->IsOpen()) throw EFCreateError(path);
+}
+
+void TKeptAside::PutBack() noexcept {
+    if (kept_) {
+        (void)kept_->Replace(path_);
+        return;
+    }
+    std::error_code ec;
+    if (!IsLink(path_)) fs::remove(path_, ec);
+}
+
+void RefuseUnreplaceable(const fs::path& path) {
+    CheckReplaceable(path, path);
 }
 
 }  // namespace orbel

@@ -75,6 +75,12 @@ private:
     std::intptr_t handle_ = -1;
 };
 
+enum class TFolderLock {
+    Locked,      // this process holds it now, or nothing can be written there anyway
+    Held,        // another process holds it
+    Unlockable,  // it may be written into, but cannot be opened to be locked
+};
+
 // Locks on folders, held until the object is destroyed: a second run asking
 // for a folder that another process holds is told so at once. Asking twice
 // for the same folder (under any of its names) is not a conflict. Taking a
@@ -87,10 +93,14 @@ public:
     TFolderLocks(const TFolderLocks&) = delete;
     TFolderLocks& operator=(const TFolderLocks&) = delete;
 
-    // False when another process holds the folder. A folder that cannot be
-    // opened (missing, not readable) is not locked and does not count as
-    // held: writing into it fails on its own.
-    bool Lock(const std::filesystem::path& folder);
+    // A folder that cannot be opened and cannot be written into either (a
+    // missing one) needs no lock: writing into it fails on its own. One that
+    // can be written into but not opened (a folder of mode 0333) is
+    // Unlockable, and so is one whose file system refuses locks.
+    TFolderLock Take(const std::filesystem::path& folder);
+
+    // False only when another process holds the folder.
+    bool Lock(const std::filesystem::path& folder) { return Take(folder) != TFolderLock::Held; }
 
 private:
     std::vector<std::intptr_t> handles_;
