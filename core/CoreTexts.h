@@ -37,7 +37,7 @@ inline constexpr std::string_view kNotEncipheredText =
 inline constexpr std::string_view kControlByteInLineText = "ファイル %2 の %3 行目に制御文字があるため%1";
 inline constexpr std::string_view kNulInFileText = "ファイル %2 に NUL 文字があるため%1";
 inline constexpr std::string_view kFileChangedText = "ファイル %2 は読み込んだ後に別のプログラムが変更したため%1";
-inline constexpr std::string_view kCryptFolderUnlockableText = "フォルダ %2 は読み取りが許されずロックできないため%1";
+inline constexpr std::string_view kCryptFolderUnlockableText = "フォルダ %2 は読み取れないかロックを受け付けないため%1";
 // The question a host asks before deciphering such a file; %1 the file.
 inline constexpr std::string_view kKeyMismatchQuestionText =
     "ファイル %1 の 1 行目は、この鍵で暗号化したときのヘッダーと一致しません。"

@@ -37,9 +37,10 @@ enum class TReplaceResult {
 // unless it has replaced its target.
 class TTemporaryFile {
 public:
-    // Created with the permissions, and where the process may set them the
-    // owner and group, of `model`; with the default ones of a new file when
-    // `model` is empty. IsOpen() tells whether it could be created.
+    // Created with the permissions, extended attributes, and where the
+    // process may set them the owner and group, of `model`; with the default
+    // ones of a new file when `model` is empty. IsOpen() tells whether it
+    // could be created: not when an attribute of the model cannot be set.
     TTemporaryFile(const std::filesystem::path& folder, const std::filesystem::path& model);
     ~TTemporaryFile();
     TTemporaryFile(const TTemporaryFile&) = delete;
@@ -49,8 +50,9 @@ public:
 
     // A temporary file in `folder` that holds the data of the existing file
     // `source` (a link there is followed): the same data under a second name
-    // (a hard link) where the file system allows it, so that nothing is
-    // copied; otherwise (another file system, one without hard links) a copy
+    // (a hard link) where the file system allows it and no other name shares
+    // the data yet, so that nothing is copied; otherwise (another file
+    // system, one without hard links, a file with a second hard link) a copy
     // with the permissions, owner and group of the source. IsOpen() tells
     // whether either could be made.
     static TTemporaryFile LinkOrCopy(const std::filesystem::path& source, const std::filesystem::path& folder);

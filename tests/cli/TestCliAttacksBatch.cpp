@@ -205,7 +205,7 @@ TEST_F(CliAttacksBatch, FolderThatCannotBeLockedStopsTheRun) {
     const TProcessResult r = Encrypt({inside}, asNobody);
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_EQ(r.err, "フォルダ " + folder.string() + " は読み取りが許されずロックできないため暗号化できません.\n");
+    EXPECT_EQ(r.err, "フォルダ " + folder.string() + " は読み取れないかロックを受け付けないため暗号化できません.\n");
     EXPECT_EQ(Snapshot(folder), (TSnapshot{{"a.txt", "plain\r\n"}}));
 }
 
