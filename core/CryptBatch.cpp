@@ -58,9 +58,10 @@ public:
         const std::string shownPath = DisplayPath(path), shownBackup = DisplayPath(backup);
         // Asked before the file is opened here: on Windows, this process's
         // own reading would count as a program using it.
-        if (FileExists(path)) RefuseUnreplaceable(path);
+        if (FileExists(path)) RefuseBlockedReplacement(path);
         std::optional<TLineReader> reader(std::in_place, path, kInputLimit);
         const TFileIdentity read = ReadIdentity(*reader, path);
+        if (!MayWrite(path)) throw EFCreateError(path);
         if (listed_.contains(backupKey)) Refuse(kBackupIsListedText, {shownPath, shownBackup});
         // A backup's name is the program's choice, so a link there is none
         // of its business: writing through it would change another file.

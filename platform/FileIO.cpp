@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <random>
 
 #include "Exception.h"
 #include "FileMetadata.h"
@@ -97,12 +98,21 @@ namespace {
 // Whether the target may be replaced: not a folder, not marked against it,
 // not held by another program, not a file this user may not write, a name
 // its file system can hold.
+void CheckNotBlocked(const fs::path& requested, const fs::path& target) {
+    switch (ReplaceBlockerOf(target)) {
+        case TReplaceBlocker::None:
+            return;
+        case TReplaceBlocker::Protected:
+            throw EFCreateError(requested, kProtectedReason);
+        case TReplaceBlocker::InUse:
+            throw EFCreateError(requested, kInUseReason);
+    }
+}
+
 void CheckReplaceable(const fs::path& requested, const fs::path& target) {
     std::error_code ec;
     const bool exists = fs::is_regular_file(target, ec);
-    const TReplaceBlocker blocker = exists ? ReplaceBlockerOf(target) : TReplaceBlocker::None;
-    if (blocker == TReplaceBlocker::Protected) throw EFCreateError(requested, kProtectedReason);
-    if (blocker == TReplaceBlocker::InUse) throw EFCreateError(requested, kInUseReason);
+    if (exists) CheckNotBlocked(requested, target);
     if (fs::is_directory(target, ec) || (exists && !MayWrite(target))) throw EFCreateError(requested);
     if (!NameFits(target)) throw EFCreateError(requested, kNameTooLongReason);
 }
@@ -192,23 +202,45 @@ void TLinkedCopy::Commit() {
     ReplaceTarget(temp_, requested_, target_);
 }
 
+namespace {
+
+// Short whatever the kept file's name, so that it always fits.
+fs::path KeptName(const fs::path& path) {
+    static std::mt19937_64 random{std::random_device{}()};
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random()));
+    return path.parent_path() / (std::string(".orbel-kept-") + digits);
+}
+
+}  // namespace
+
 TKeptAside::TKeptAside(const fs::path& path) : path_(path) {
     if (!FileExists(path) || IsLink(path)) return;
-    kept_.emplace(TTemporaryFile::LinkOrCopy(path, path.parent_path()));
-    if (!kept_->IsOpen()) throw EFCreateError(path);
+    std::error_code ec;
+    const fs::path aside = KeptName(path);
+    if (fs::exists(fs::symlink_status(aside, ec))) throw EFCreateError(path);
+    fs::rename(path, aside, ec);
+    if (ec) throw EFCreateError(path);
+    aside_ = aside;
+}
+
+TKeptAside::~TKeptAside() {
+    std::error_code ec;
+    if (!aside_.empty()) fs::remove(aside_, ec);
 }
 
 void TKeptAside::PutBack() noexcept {
-    if (kept_) {
-        (void)kept_->Replace(path_);
+    std::error_code ec;
+    if (aside_.empty()) {
+        if (!IsLink(path_)) fs::remove(path_, ec);
         return;
     }
-    std::error_code ec;
-    if (!IsLink(path_)) fs::remove(path_, ec);
+    fs::rename(aside_, path_, ec);
+    if (!ec) aside_.clear();
 }
 
-void RefuseUnreplaceable(const fs::path& path) {
-    CheckReplaceable(path, path);
+void RefuseBlockedReplacement(const fs::path& path) {
+    CheckNotBlocked(path, path);
 }
 
 }  // namespace orbel

@@ -4,7 +4,6 @@
 // then replaces the target by rename.
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -111,13 +110,18 @@ private:
     TTemporaryFile temp_;
 };
 
-// The file at a name, when there is one, kept under a temporary second
-// name while another file takes that name, so that it can be put back should
-// a later step fail. Destroyed without PutBack, it lets the kept file go.
+// The file at a name, when there is one, moved aside to a name of its own
+// (".orbel-kept-<16 hex digits>" in the same folder) while another file
+// takes that name, so that it can be put back should a later step fail.
+// Destroyed without PutBack, it removes the kept file. Nothing holds it
+// open: on Windows a held file could not be replaced under its other names.
 class TKeptAside {
 public:
-    // Throws EFCreateError when the file there cannot be kept.
+    // Throws EFCreateError when the file there cannot be moved aside.
     explicit TKeptAside(const std::filesystem::path& path);
+    ~TKeptAside();
+    TKeptAside(const TKeptAside&) = delete;
+    TKeptAside& operator=(const TKeptAside&) = delete;
     // The kept file takes its name again; with none kept, the file that has
     // taken the name since is removed. Never throws: it runs while another
     // error is on its way.
@@ -125,13 +129,13 @@ public:
 
 private:
     std::filesystem::path path_;
-    std::optional<TTemporaryFile> kept_;
+    std::filesystem::path aside_;
 };
 
-// Throws EFCreateError when the existing file could not be replaced by a
-// new one (a folder, read-only to this user, append-only or immutable, held
-// open by another program), as the write's own checks would.
-void RefuseUnreplaceable(const std::filesystem::path& path);
+// Throws EFCreateError, as the write's own checks would, when the existing
+// file is marked against being replaced (append-only, immutable) or held
+// open by another program that lets nobody replace it.
+void RefuseBlockedReplacement(const std::filesystem::path& path);
 
 // True when the name is a symbolic link, whatever it leads to.
 bool IsLink(const std::filesystem::path& path);

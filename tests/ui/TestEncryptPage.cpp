@@ -485,9 +485,6 @@ TEST_F(EncryptPageTest, FilesDroppedOntoTheListAreAddedAsIfChosenWithAdd) {
     EXPECT_EQ(prompts.errors, QStringList());
 }
 
-}  // namespace
-}  // namespace orbel::test
-
 // Deciphering a file whose header the typed key does not make asks with the
 // confirmation box before the file changes: Cancel refuses it in the error
 // report, OK deciphers it.
@@ -529,3 +526,6 @@ TEST_F(EncryptPageTest, WrongKeyIsAskedBeforeDeciphering) {
         }
     }
 }
+
+}  // namespace
+}  // namespace orbel::test
