@@ -16,6 +16,10 @@ inline constexpr std::string_view kOneBasicFileText = "人格基本ファイル�
 inline constexpr std::string_view kOneFileOnlyText = "ファイルは一つだけ指定してください";
 inline constexpr std::string_view kKeySourceText = "鍵は --key-file で指定するか端末から入力してください";
 inline constexpr std::string_view kNoKeyText = "鍵が指定されていません";
+// %1 the file.
+inline constexpr std::string_view kKeyMismatchNeedsForceText =
+    "ファイル %1 の 1 行目がこの鍵で暗号化したときのヘッダーと一致しないため復号できません: 鍵が違います。"
+    "別のヘッダー鍵を使うプログラムで暗号化したファイルなら --force を付けて復号してください";
 // %1 the program's folder, %2 the settings file or kNoSettingsFileText, %3 its key.
 inline constexpr std::string_view kNoProgramFolderText =
     "書き込み先のプログラムフォルダが決まっていません (このプログラムのフォルダ %1 には書き込みません)。"

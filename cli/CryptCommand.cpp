@@ -9,6 +9,7 @@
 #include "CryptBatch.h"
 #include "ExitStatus.h"
 #include "FileList.h"
+#include "FillText.h"
 #include "InputText.h"
 #include "NativePath.h"
 #include "Unicode.h"
@@ -20,11 +21,21 @@ namespace orbel::cli {
 namespace {
 
 // The batch's texts on standard output. The closing text is both status and
-// message in the window; here it is printed once.
+// message in the window; here it is printed once. A header the key does not
+// make is deciphered only with --force, since nobody is asked here.
 class TConsoleCryptHost : public TCryptBatchHost {
 public:
+    explicit TConsoleCryptHost(bool force) : force_(force) {}
+
     void ShowStatus(const std::string& text) override { PrintText(std::cout, text); }
     void ShowMessage(const std::string&) override {}
+    bool ConfirmKeyMismatch(const std::string& file) override {
+        if (!force_) throw ECryptRefused(FillText(kKeyMismatchNeedsForceText, {file}));
+        return true;
+    }
+
+private:
+    bool force_;
 };
 
 // The longest key line taken; a longer one is not a key someone typed.
@@ -66,16 +77,25 @@ const std::vector<TOptionUsage> kCryptOptions = {
     {"--list", "LIST_FILE", "a file list as the Encrypt page saves it, processed first"},
 };
 
+// Deciphering alone has a header to disagree with.
+std::vector<TOptionUsage> DecryptOptions() {
+    std::vector<TOptionUsage> options = kCryptOptions;
+    options.push_back({"--force", "",
+                       "decipher a file whose first line is not the header this key makes\n"
+                       "(a file made by a program with another header key)"});
+    return options;
+}
+
 const TCommandUsage kEncryptUsage = {"encrypt", "[FILE ...]",
                                      "Enciphers the files in place, keeping a .bak backup of each.", kCryptOptions};
 const TCommandUsage kDecryptUsage = {"decrypt", "[FILE ...]",
-                                     "Deciphers the files in place, keeping a .bak backup of each.", kCryptOptions};
+                                     "Deciphers the files in place, keeping a .bak backup of each.", DecryptOptions()};
 
 int CryptCommand(CryptMode mode, const std::vector<std::string>& args) {
     const TArguments parsed(args, mode == kEncipher ? kEncryptUsage : kDecryptUsage);
     const std::vector<fs::path> files = ListedFiles(parsed);
     const TAnsiText key = files.empty() ? TAnsiText() : ReadKey(parsed.Value("--key-file"));
-    TConsoleCryptHost host;
+    TConsoleCryptHost host(parsed.Has("--force"));
     return RunCryptBatch(files, mode, key, host) == TBatchOutcome::Finished ? kExitDone : kExitFailed;
 }
 

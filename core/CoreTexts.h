@@ -44,6 +44,15 @@ inline constexpr std::string_view kNotEncipheredText =
     "ファイル %2 は暗号化されたファイルではない (1 行目が encrypted で始まらない) ため%1";
 inline constexpr std::string_view kControlByteInLineText = "ファイル %2 の %3 行目に制御文字があるため%1";
 inline constexpr std::string_view kNulInFileText = "ファイル %2 に NUL 文字があるため%1";
+inline constexpr std::string_view kFileChangedText = "ファイル %2 は読み込んだ後に別のプログラムが変更したため%1";
+inline constexpr std::string_view kCryptFolderUnlockableText = "フォルダ %2 は読み取れないかロックを受け付けないため%1";
+// The question a host asks before deciphering such a file; %1 the file.
+inline constexpr std::string_view kKeyMismatchQuestionText =
+    "ファイル %1 の 1 行目は、この鍵で暗号化したときのヘッダーと一致しません。"
+    "鍵が違うと、復号した内容は読めなくなります。"
+    "別のヘッダー鍵を使うプログラムで暗号化したファイルなら、このまま復号できます。復号しますか?";
+inline constexpr std::string_view kKeyMismatchText =
+    "ファイル %2 の 1 行目がこの鍵で暗号化したときのヘッダーと一致しない (鍵が違う) ため%1";
 
 // The key refused: %1 the character (CodePointName).
 inline constexpr std::string_view kKeyCharacterUnencodableText = "鍵の文字 %1 は Shift_JIS で表せないため使えません";

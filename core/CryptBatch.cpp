@@ -9,6 +9,7 @@
 
 #include "CodePage932.h"
 #include "FileIO.h"
+#include "FileIdentity.h"
 #include "FileSystem.h"
 #include "FillText.h"
 #include "LineList.h"
@@ -43,20 +44,29 @@ public:
     // One read of the file and one write of its result: the backup is the
     // original's data under a second name, and the result streams, a line
     // at a time, to a temporary that replaces the file once the backup is in
-    // place. A file whose line breaks are not all CR LF gets a backup written
-    // from its lines instead, as a line list writes them.
+    // place. A file whose line breaks are not all CR LF, or whose data other
+    // names share, gets a backup written anew instead.
+    //
+    // Nothing takes a name before everything that can be checked is: the
+    // writes, that both names may be replaced, and that the file is still
+    // the one read. The old backup is kept aside until the result is in
+    // place, and put back should the result's own rename fail.
     void Process(const fs::path& path) {
         host_.ShowStatus(FillText(kCryptStatusText, {DisplayPath(path)}));
-        std::optional<TLineReader> reader(std::in_place, path, kInputLimit);
         const fs::path backup = ChangeFileExt(path, ".bak");
         const fs::path backupKey = SameFileKey(backup);
         const std::string shownPath = DisplayPath(path), shownBackup = DisplayPath(backup);
+        // Asked before the file is opened here: on Windows, this process's
+        // own reading would count as a program using it.
+        if (FileExists(path)) RefuseBlockedReplacement(path);
+        std::optional<TLineReader> reader(std::in_place, path, kInputLimit);
+        const TFileIdentity read = ReadIdentity(*reader, path);
+        if (!MayWrite(path)) throw EFCreateError(path);
         if (listed_.contains(backupKey)) Refuse(kBackupIsListedText, {shownPath, shownBackup});
         // A backup's name is the program's choice, so a link there is none
         // of its business: writing through it would change another file.
         if (HasLinkLoop(backup)) Refuse(kBackupLinkLoopText, {shownPath, shownBackup});
         if (IsLink(backup)) Refuse(kBackupIsLinkText, {shownPath, shownBackup});
-        if (!MayWrite(path)) throw EFCreateError(path);
         std::optional<TLinkedCopy> linkedBackup;
         if (!writtenBackups_.contains(backupKey)) linkedBackup.emplace(path, backup, BackupRules(fs::path()));
         TAtomicFile result(path);
@@ -71,13 +81,25 @@ public:
             backupOfLines.emplace(backup, BackupRules(path));
             WriteLinesOf(path, *backupOfLines);
         }
-        // Everything is written before the backup takes its name, so a
-        // failing write changes nothing.
-        result.Flush();
-        if (linkedBackup) linkedBackup->Commit();
-        if (backupOfLines) backupOfLines->Commit();
-        if (linkedBackup || backupOfLines) writtenBackups_.insert(backupKey);
-        result.Commit();
+        result.CheckCommit();
+        if (linkedBackup) linkedBackup->CheckCommit();
+        if (backupOfLines) backupOfLines->CheckCommit();
+        RefuseChangedSince(path, read);
+        if (!linkedBackup && !backupOfLines) {
+            result.Commit();
+            return;
+        }
+        TKeptAside oldBackup(backup);
+        try {
+            if (linkedBackup) linkedBackup->Commit();
+            if (backupOfLines) backupOfLines->Commit();
+            RefuseChangedSince(path, read);
+            result.Commit();
+        } catch (...) {
+            oldBackup.PutBack();
+            throw;
+        }
+        writtenBackups_.insert(backupKey);
     }
 
 private:
@@ -86,6 +108,21 @@ private:
         std::vector<std::string_view> values = {mode_ == kEncipher ? kCannotEncipherText : kCannotDecipherText};
         values.insert(values.end(), names);
         throw ECryptRefused(FillText(text, values));
+    }
+
+    TFileIdentity ReadIdentity(const TLineReader& reader, const fs::path& path) const {
+        const std::optional<TFileIdentity> read = reader.Identity();
+        if (!read) throw EFOpenError(path);
+        RefuseChangedSince(path, *read);
+        return *read;
+    }
+
+    // Another program saving the file meanwhile (a new file renamed over
+    // it, or a write into it) must not have its text replaced by a result
+    // made from the old one.
+    void RefuseChangedSince(const fs::path& path, const TFileIdentity& read) const {
+        const std::optional<TFileIdentity> now = IdentityOf(path);
+        if (!now || !now->Unchanged(read)) Refuse(kFileChangedText, {DisplayPath(path)});
     }
 
     // Two listed files whose backups share one name would leave one of them
@@ -110,8 +147,11 @@ private:
         std::error_code ec;
         for (const fs::path& file : files) {
             if (file.empty()) continue;
-            for (const fs::path& folder : {fs::absolute(file, ec).parent_path(), SameFileKey(file).parent_path()})
-                if (!locks_.Lock(folder)) Refuse(kCryptFolderBusyText, {DisplayPath(folder)});
+            for (const fs::path& folder : {fs::absolute(file, ec).parent_path(), SameFileKey(file).parent_path()}) {
+                const TFolderLock lock = locks_.Take(folder);
+                if (lock == TFolderLock::Held) Refuse(kCryptFolderBusyText, {DisplayPath(folder)});
+                if (lock == TFolderLock::Unlockable) Refuse(kCryptFolderUnlockableText, {DisplayPath(folder)});
+            }
         }
     }
 
@@ -135,7 +175,7 @@ private:
         const std::string file = DisplayPath(path);
         TAnsiText line;
         for (size_t i = 0; reader.Next(line); ++i) {
-            if (i == 0 && mode_ == kDecipher && !line.starts_with(kCryptHeaderMark)) Refuse(kNotEncipheredText, {file});
+            if (i == 0 && mode_ == kDecipher) RefuseForeignHeader(file, line);
             if (HasControlByte(line)) Refuse(kControlByteInLineText, {file, std::to_string(i + 1)});
             if (i == 0 && mode_ == kDecipher) continue;
             if (i == 0) result.WriteLine(header_);
@@ -143,6 +183,15 @@ private:
             result.WriteLine(line);
         }
         if (reader.CutAtNul()) Refuse(kNulInFileText, {file});
+    }
+
+    // A file to decipher starts with the header line. One that is not the
+    // header this key makes was enciphered with another key, or by a program
+    // with another header key: deciphered, it would turn into garbage, so
+    // the host decides.
+    void RefuseForeignHeader(const std::string& file, const TAnsiText& line) const {
+        if (!line.starts_with(kCryptHeaderMark)) Refuse(kNotEncipheredText, {file});
+        if (line != header_ && !host_.ConfirmKeyMismatch(file)) Refuse(kKeyMismatchText, {file});
     }
 
     CryptMode mode_;

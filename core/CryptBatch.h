@@ -22,6 +22,11 @@ public:
     virtual ~TCryptBatchHost() = default;
     virtual void ShowStatus(const std::string& text) = 0;
     virtual void ShowMessage(const std::string& text) = 0;
+    // Asked before deciphering a file whose header line is not the one the
+    // key makes; `file` as DisplayPath shows it. True deciphers it all the
+    // same; false refuses it, before it changes. A host may throw instead,
+    // with its own refusal.
+    virtual bool ConfirmKeyMismatch(const std::string& file) = 0;
 };
 
 enum class TBatchOutcome {
@@ -47,13 +52,17 @@ TAnsiText CryptKeyBytes(std::u16string_view key);
 //
 // Before any file changes, the list is checked: two different listed files
 // must not share a backup name, and no other process may hold a folder the
-// batch writes into (each is locked until the batch ends). Before a file
-// changes it is checked: it must hold no NUL byte and no byte below 32, a
-// file to decipher must start with the header line, its backup name must not
-// be a listed file nor a link, and this user must be allowed to write it
-// (else EFCreateError). The backup holds the file's bytes as they were, with
-// its permissions. A backup already written in this batch is not replaced,
-// so it keeps the state from before the batch. Memory holds one line.
+// batch writes into (each is locked until the batch ends; a folder that can
+// be written into but not locked is refused). Before a file changes it is
+// checked: it must hold no NUL byte and no byte below 32, a file to decipher
+// must start with the header line, and with the one the key makes unless the
+// host confirms, its backup name must not be a listed file nor a link, it
+// and its backup must be replaceable (else EFCreateError), and it must still
+// be the file that was read. The backup holds the file's bytes as they were,
+// with its permissions and extended attributes, and never shares its data
+// with another name of the file. A backup already written in this batch is
+// not replaced, so it keeps the state from before the batch; an entry that
+// fails leaves the old backup as it was. Memory holds one line.
 //
 // The first refused or failing entry ends the batch with ECryptRefused or a
 // file error (EFOpenError, EFCreateError, EWriteError); earlier entries stay

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <random>
 
 #include "Exception.h"
+#include "FileMetadata.h"
 #include "FillText.h"
 #include "NativeFile.h"
 #include "PlatformTexts.h"
@@ -93,11 +95,24 @@ bool HasLinkLoop(const fs::path& path) {
 
 namespace {
 
-// Whether the target may be replaced: not a folder, not a file this user
-// may not write, a name its file system can hold.
+// Whether the target may be replaced: not a folder, not marked against it,
+// not held by another program, not a file this user may not write, a name
+// its file system can hold.
+void CheckNotBlocked(const fs::path& requested, const fs::path& target) {
+    switch (ReplaceBlockerOf(target)) {
+        case TReplaceBlocker::None:
+            return;
+        case TReplaceBlocker::Protected:
+            throw EFCreateError(requested, kProtectedReason);
+        case TReplaceBlocker::InUse:
+            throw EFCreateError(requested, kInUseReason);
+    }
+}
+
 void CheckReplaceable(const fs::path& requested, const fs::path& target) {
     std::error_code ec;
     const bool exists = fs::is_regular_file(target, ec);
+    if (exists) CheckNotBlocked(requested, target);
     if (fs::is_directory(target, ec) || (exists && !MayWrite(target))) throw EFCreateError(requested);
     if (!NameFits(target)) throw EFCreateError(requested, kNameTooLongReason);
 }
@@ -155,9 +170,13 @@ void TAtomicFile::Flush() {
     block_.clear();
 }
 
-void TAtomicFile::Commit() {
+void TAtomicFile::CheckCommit() {
     Flush();
     CheckReplaceable(requested_, target_);
+}
+
+void TAtomicFile::Commit() {
+    CheckCommit();
     ReplaceTarget(temp_, requested_, target_);
 }
 
@@ -174,9 +193,54 @@ TLinkedCopy::TLinkedCopy(const fs::path& source, const fs::path& target, const T
     if (!temp_.IsOpen()) throw EFCreateError(requested_);
 }
 
-void TLinkedCopy::Commit() {
+void TLinkedCopy::CheckCommit() const {
     CheckReplaceable(requested_, target_);
+}
+
+void TLinkedCopy::Commit() {
+    CheckCommit();
     ReplaceTarget(temp_, requested_, target_);
+}
+
+namespace {
+
+// Short whatever the kept file's name, so that it always fits.
+fs::path KeptName(const fs::path& path) {
+    static std::mt19937_64 random{std::random_device{}()};
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random()));
+    return path.parent_path() / (std::string(".orbel-kept-") + digits);
+}
+
+}  // namespace
+
+TKeptAside::TKeptAside(const fs::path& path) : path_(path) {
+    if (!FileExists(path) || IsLink(path)) return;
+    std::error_code ec;
+    const fs::path aside = KeptName(path);
+    if (fs::exists(fs::symlink_status(aside, ec))) throw EFCreateError(path);
+    fs::rename(path, aside, ec);
+    if (ec) throw EFCreateError(path);
+    aside_ = aside;
+}
+
+TKeptAside::~TKeptAside() {
+    std::error_code ec;
+    if (!aside_.empty()) fs::remove(aside_, ec);
+}
+
+void TKeptAside::PutBack() noexcept {
+    std::error_code ec;
+    if (aside_.empty()) {
+        if (!IsLink(path_)) fs::remove(path_, ec);
+        return;
+    }
+    fs::rename(aside_, path_, ec);
+    if (!ec) aside_.clear();
+}
+
+void RefuseBlockedReplacement(const fs::path& path) {
+    CheckNotBlocked(path, path);
 }
 
 }  // namespace orbel

@@ -71,6 +71,11 @@ public:
     // anything else changes.
     void Flush();
 
+    // Writes what is gathered and checks, as Commit will, that the target
+    // may be replaced, so that a caller can learn of a failure before it
+    // changes anything else; throws as Commit does.
+    void CheckCommit();
+
     // Flushes everything to the disk and renames the temporary over the
     // target, once the target passes the checks of WriteFileAtomically;
     // throws EWriteError or EFCreateError, the target left as it was.
@@ -84,9 +89,10 @@ private:
 };
 
 // `target` given the data of the existing file `source`, atomically: the
-// same data under a second name where the file system allows it (nothing is
-// copied; permissions, owner and group are the source's), elsewhere a copy
-// with the source's permissions, owner and group. Made ready under a
+// same data under a second name where the file system allows it and no
+// other name shares them yet (nothing is copied; permissions, owner, group
+// and extended attributes are the source's), elsewhere a copy with the
+// source's permissions, owner, group and extended attributes. Made ready under a
 // temporary name when constructed (EFCreateError when it cannot be), it takes
 // the target's place only on Commit, with the rules, checks and errors of
 // WriteFileAtomically; destroyed before, it leaves no trace.
@@ -94,6 +100,8 @@ class TLinkedCopy {
 public:
     TLinkedCopy(const std::filesystem::path& source, const std::filesystem::path& target,
                 const TWriteRules& rules = {});
+    // Checks, as Commit will, that the target may be replaced.
+    void CheckCommit() const;
     void Commit();
 
 private:
@@ -101,6 +109,33 @@ private:
     std::filesystem::path target_;
     TTemporaryFile temp_;
 };
+
+// The file at a name, when there is one, moved aside to a name of its own
+// (".orbel-kept-<16 hex digits>" in the same folder) while another file
+// takes that name, so that it can be put back should a later step fail.
+// Destroyed without PutBack, it removes the kept file. Nothing holds it
+// open: on Windows a held file could not be replaced under its other names.
+class TKeptAside {
+public:
+    // Throws EFCreateError when the file there cannot be moved aside.
+    explicit TKeptAside(const std::filesystem::path& path);
+    ~TKeptAside();
+    TKeptAside(const TKeptAside&) = delete;
+    TKeptAside& operator=(const TKeptAside&) = delete;
+    // The kept file takes its name again; with none kept, the file that has
+    // taken the name since is removed. Never throws: it runs while another
+    // error is on its way.
+    void PutBack() noexcept;
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path aside_;
+};
+
+// Throws EFCreateError, as the write's own checks would, when the existing
+// file is marked against being replaced (append-only, immutable) or held
+// open by another program that lets nobody replace it.
+void RefuseBlockedReplacement(const std::filesystem::path& path);
 
 // True when the name is a symbolic link, whatever it leads to.
 bool IsLink(const std::filesystem::path& path);

@@ -37,9 +37,10 @@ enum class TReplaceResult {
 // unless it has replaced its target.
 class TTemporaryFile {
 public:
-    // Created with the permissions, and where the process may set them the
-    // owner and group, of `model`; with the default ones of a new file when
-    // `model` is empty. IsOpen() tells whether it could be created.
+    // Created with the permissions, extended attributes, and where the
+    // process may set them the owner and group, of `model`; with the default
+    // ones of a new file when `model` is empty. IsOpen() tells whether it
+    // could be created: not when an attribute of the model cannot be set.
     TTemporaryFile(const std::filesystem::path& folder, const std::filesystem::path& model);
     ~TTemporaryFile();
     TTemporaryFile(const TTemporaryFile&) = delete;
@@ -49,8 +50,9 @@ public:
 
     // A temporary file in `folder` that holds the data of the existing file
     // `source` (a link there is followed): the same data under a second name
-    // (a hard link) where the file system allows it, so that nothing is
-    // copied; otherwise (another file system, one without hard links) a copy
+    // (a hard link) where the file system allows it and no other name shares
+    // the data yet, so that nothing is copied; otherwise (another file
+    // system, one without hard links, a file with a second hard link) a copy
     // with the permissions, owner and group of the source. IsOpen() tells
     // whether either could be made.
     static TTemporaryFile LinkOrCopy(const std::filesystem::path& source, const std::filesystem::path& folder);
@@ -75,6 +77,12 @@ private:
     std::intptr_t handle_ = -1;
 };
 
+enum class TFolderLock {
+    Locked,      // this process holds it now, or nothing can be written there anyway
+    Held,        // another process holds it
+    Unlockable,  // it may be written into, but cannot be opened to be locked
+};
+
 // Locks on folders, held until the object is destroyed: a second run asking
 // for a folder that another process holds is told so at once. Asking twice
 // for the same folder (under any of its names) is not a conflict. Taking a
@@ -87,10 +95,14 @@ public:
     TFolderLocks(const TFolderLocks&) = delete;
     TFolderLocks& operator=(const TFolderLocks&) = delete;
 
-    // False when another process holds the folder. A folder that cannot be
-    // opened (missing, not readable) is not locked and does not count as
-    // held: writing into it fails on its own.
-    bool Lock(const std::filesystem::path& folder);
+    // A folder that cannot be opened and cannot be written into either (a
+    // missing one) needs no lock: writing into it fails on its own. One that
+    // can be written into but not opened (a folder of mode 0333) is
+    // Unlockable, and so is one whose file system refuses locks.
+    TFolderLock Take(const std::filesystem::path& folder);
+
+    // False only when another process holds the folder.
+    bool Lock(const std::filesystem::path& folder) { return Take(folder) != TFolderLock::Held; }
 
 private:
     std::vector<std::intptr_t> handles_;

@@ -12,12 +12,14 @@
 #include <filesystem>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "AnsiText.h"
+#include "FileIdentity.h"
 
 namespace orbel {
 
@@ -145,6 +147,8 @@ public:
     // Whether every line read so far was followed by CR LF, so that the
     // bytes read are those a line list writes for the lines.
     bool BreaksAreCrLf() const { return breaksAreCrLf_; }
+    // The file being read, whatever name it has now.
+    std::optional<TFileIdentity> Identity() const { return IdentityOf(file_); }
 
 private:
     bool Fill();

@@ -14,6 +14,8 @@ inline constexpr std::string_view kCannotCreateBecauseText = "ファイル %1 �
 inline constexpr std::string_view kLinkReason = "リンクのため";
 inline constexpr std::string_view kLinkLoopReason = "リンクが循環しているため";
 inline constexpr std::string_view kNameTooLongReason = "名前が長すぎるため";
+inline constexpr std::string_view kProtectedReason = "追記専用か変更不可の属性があるため";
+inline constexpr std::string_view kInUseReason = "別のプログラムが使用中のため";
 inline constexpr std::string_view kWriteErrorText = "ストリームへの書き込みエラー: %1";
 
 // Input past its limit: %1 what was too large (one of the subjects below, or

@@ -20,6 +20,12 @@ public:
     std::vector<std::string> messages;
     void ShowStatus(const std::string& text) override { statuses.push_back(text); }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    bool ConfirmKeyMismatch(const std::string& file) override {
+        asked.push_back(file);
+        return answer;
+    }
+    std::vector<std::string> asked;
+    bool answer = true;  // files deciphered here carry headers of other keys
 };
 
 TLineList Process(CryptMode mode, TAnsiView key, TLineList lines) {
@@ -293,4 +299,49 @@ TEST_F(CryptBatchTest, ACrLfFileBecomesItsOwnBackupAndARefusalLeavesNoTrace) {
     EXPECT_EQ(ReadBytes(b), text);
     EXPECT_EQ(ReadBytes(temp / "b.bak"), "old b");
     EXPECT_EQ(Names(), names) << "no temporary left";
+}
+
+// A header line the key does not make is put to the host before the file
+// changes: declined, the file is refused and keeps its bytes, without a
+// backup; confirmed, it is deciphered. The header this key makes asks
+// nothing.
+TEST_F(CryptBatchTest, ForeignHeaderIsPutToTheHost) {
+    TCrypt crypt(kEncipher);
+    crypt.SetKey("key");
+    const std::string own = std::string(crypt.HeaderLine().Bytes()) + "\r\nabc\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool answer;
+        bool asked;
+        bool deciphered;
+    };
+    const Case cases[] = {
+        {"the key's own header", own, false, false, true},
+        {"another header, declined", "encryptedXyz\r\nabc\r\n", false, true, false},
+        {"another header, confirmed", "encryptedXyz\r\nabc\r\n", true, true, true},
+        {"the bare mark, declined", "encrypted\r\nabc\r\n", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        host = {};
+        host.answer = c.answer;
+        const fs::path file = folder / "a.txt";
+        WriteBytes(file, c.bytes);
+        if (c.deciphered) {
+            EXPECT_EQ(Batch({file}, kDecipher, "key"), TBatchOutcome::Finished);
+            EXPECT_EQ(ReadBytes(folder / "a.bak"), c.bytes);
+            bool cut = false;
+            EXPECT_EQ(ReadBytes(file), JoinLines(Process(kDecipher, "key", TLineList::FromText(c.bytes, cut))));
+        } else {
+            ExpectFailure<ECryptRefused>({file}, kDecipher, "key",
+                                         "ファイル " + file.string() +
+                                             " の 1 行目がこの鍵で暗号化したときのヘッダーと一致しない (鍵が違う) "
+                                             "ため復号できません");
+            EXPECT_EQ(ReadBytes(file), c.bytes);
+            EXPECT_FALSE(fs::exists(folder / "a.bak"));
+        }
+        EXPECT_EQ(host.asked, c.asked ? std::vector<std::string>{file.string()} : std::vector<std::string>{});
+    }
 }

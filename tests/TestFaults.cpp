@@ -135,6 +135,7 @@ class SilentCryptHost : public TCryptBatchHost {
 public:
     void ShowStatus(const std::string&) override {}
     void ShowMessage(const std::string&) override {}
+    bool ConfirmKeyMismatch(const std::string&) override { return false; }
 };
 
 // A host whose chosen basic file is gone before the run reads it.

@@ -251,6 +251,40 @@ TEST(AtomicFile, TheTargetChangesOnlyOnCommit) {
     EXPECT_EQ(EntriesIn(folder.Path()), 2u);
 }
 
+// A file kept aside comes back under its name after another took it; with
+// none kept, what took the name goes; let go, no second name stays.
+TEST(KeptAside, PutsTheOldFileBackOrLetsItGo) {
+    TempFolder folder;
+    const fs::path name = folder / "a.bak";
+    struct Case {
+        const char* what;
+        bool existed;
+        bool putBack;
+    };
+    const Case cases[] = {
+        {"put back", true, true},
+        {"none kept, put back", false, true},
+        {"let go", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(name);
+        if (c.existed) WriteBytes(name, "the old backup");
+        {
+            TKeptAside kept(name);
+            WriteFileAtomically(name, "the new backup");
+            if (c.putBack) kept.PutBack();
+        }
+        if (c.putBack && c.existed)
+            EXPECT_EQ(ReadBytes(name), "the old backup");
+        else if (c.putBack)
+            EXPECT_FALSE(fs::exists(name));
+        else
+            EXPECT_EQ(ReadBytes(name), "the new backup");
+        EXPECT_EQ(EntriesIn(folder.Path()), c.putBack && !c.existed ? 0u : 1u);
+    }
+}
+
 TEST(LinkedCopy, TheSameDataUnderASecondNameOrACopy) {
     TempFolder folder;
     const fs::path source = folder / "a.txt";

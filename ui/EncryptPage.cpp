@@ -29,6 +29,7 @@
 #include "CryptBatch.h"
 #include "FileIO.h"
 #include "FileList.h"
+#include "FillText.h"
 #include "NativePath.h"
 #include "Prompts.h"
 #include "QtText.h"
@@ -130,6 +131,10 @@ public:
     }
     void ShowMessage(const std::string& text) override {
         OnThreadOf(&form_, [this, &text] { prompts_.Message(FromCoreText(text)); });
+    }
+    bool ConfirmKeyMismatch(const std::string& file) override {
+        const std::string question = FillText(kKeyMismatchQuestionText, {file});
+        return OnThreadOf(&form_, [this, &question] { return prompts_.Confirm(FromCoreText(question)); });
     }
 
 private:

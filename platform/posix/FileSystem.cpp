@@ -1,5 +1,8 @@
 #include "FileSystem.h"
 
+#include "FileIdentity.h"
+#include "FileMetadata.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -8,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -136,13 +140,20 @@ TTemporaryFile::TTemporaryFile(const fs::path& folder, const fs::path& model) {
         }
         (void)::flock(fd, LOCK_EX);
         if (hasModel) TakeOwnerAndMode(fd, modelStatus);
+        if (hasModel && !CopyExtendedAttributes(model, fd)) {
+            ::close(fd);
+            ::unlink(path_.c_str());
+            break;
+        }
         handle_ = fd;
     }
 }
 
 TTemporaryFile TTemporaryFile::LinkOrCopy(const fs::path& source, const fs::path& folder) {
     TTemporaryFile linked;
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    const std::optional<TFileIdentity> identity = IdentityOf(source);
+    const bool shared = identity && identity->links > 1;
+    for (int attempt = 0; attempt < 8 && !shared; ++attempt) {
         linked.path_ = folder / TemporaryName();
         if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, linked.path_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST) continue;
@@ -196,27 +207,31 @@ TFolderLocks::~TFolderLocks() {
     for (const std::intptr_t fd : handles_) ::close(static_cast<int>(fd));
 }
 
-bool TFolderLocks::Lock(const fs::path& folder) {
+TFolderLock TFolderLocks::Take(const fs::path& folder) {
     const int fd = ::open(OpenableFolder(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return true;
+    // A lock needs the folder open; one that may be written into all the
+    // same would be written unlocked.
+    if (fd < 0)
+        return ::access(OpenableFolder(folder).c_str(), W_OK | X_OK) == 0 ? TFolderLock::Unlockable
+                                                                          : TFolderLock::Locked;
     struct stat opened {};
     if (::fstat(fd, &opened) == 0) {
         for (const std::intptr_t held : handles_) {
             struct stat heldStatus {};
             if (::fstat(static_cast<int>(held), &heldStatus) == 0 && SameFile(opened, heldStatus)) {
                 ::close(fd);
-                return true;
+                return TFolderLock::Locked;
             }
         }
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool busy = errno == EWOULDBLOCK;
         ::close(fd);
-        return !busy;
+        return busy ? TFolderLock::Held : TFolderLock::Unlockable;
     }
     handles_.push_back(fd);
     RemoveStaleTemporaries(folder);
-    return true;
+    return TFolderLock::Locked;
 }
 
 }  // namespace orbel

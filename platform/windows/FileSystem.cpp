@@ -5,10 +5,13 @@
 // a killed one included.
 #include "FileSystem.h"
 
+#include "FileIdentity.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -181,7 +184,10 @@ TTemporaryFile::TTemporaryFile(const fs::path& folder, const fs::path& model) {
 // A hard link (CreateHardLinkW) on a volume that has them; CopyFileW to a new
 // name elsewhere. Either is then held open as a temporary is.
 TTemporaryFile TTemporaryFile::LinkOrCopy(const fs::path& source, const fs::path& folder) {
+    const std::optional<TFileIdentity> identity = IdentityOf(source);
+    const bool shared = identity && identity->links > 1;
     for (const bool link : {true, false}) {
+        if (link && shared) continue;
         TTemporaryFile made;
         for (int attempt = 0; attempt < 8; ++attempt) {
             made.path_ = folder / TemporaryName();
@@ -236,21 +242,22 @@ TFolderLocks::~TFolderLocks() {
     for (const std::intptr_t handle : handles_) ::CloseHandle(AsHandle(handle));
 }
 
-bool TFolderLocks::Lock(const fs::path& folder) {
+TFolderLock TFolderLocks::Take(const fs::path& folder) {
     const HANDLE opened = ::CreateFileW(OpenableFolder(folder).c_str(), FILE_READ_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) return true;
+    // A folder that exists but cannot be asked who it is cannot be locked.
+    if (opened == INVALID_HANDLE_VALUE) return Exists(folder) ? TFolderLock::Unlockable : TFolderLock::Locked;
     TFolderIdentity identity;
     if (!IdentityOf(opened, identity)) {
         ::CloseHandle(opened);
-        return true;
+        return TFolderLock::Unlockable;
     }
     for (size_t k = 0; k < handles_.size(); k += 2) {
         TFolderIdentity held;
         if (IdentityOf(AsHandle(handles_[k]), held) && held == identity) {
             ::CloseHandle(opened);
-            return true;
+            return TFolderLock::Locked;
         }
     }
     // The object exists while any process keeps a handle to it: the first
@@ -261,12 +268,13 @@ bool TFolderLocks::Lock(const fs::path& folder) {
     if (lock == nullptr || error == ERROR_ALREADY_EXISTS) {
         if (lock != nullptr) ::CloseHandle(lock);
         ::CloseHandle(opened);
-        return lock == nullptr && error != ERROR_ACCESS_DENIED;
+        if (lock != nullptr || error == ERROR_ACCESS_DENIED) return TFolderLock::Held;
+        return TFolderLock::Unlockable;
     }
     handles_.push_back(reinterpret_cast<std::intptr_t>(opened));
     handles_.push_back(reinterpret_cast<std::intptr_t>(lock));
     RemoveStaleTemporaries(folder);
-    return true;
+    return TFolderLock::Locked;
 }
 
 }  // namespace orbel

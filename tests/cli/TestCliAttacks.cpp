@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <map>
 #include <thread>
 
+#include "CliAttacks.h"
 #include "FileSystem.h"
 #include "Personality.h"
 #include "Process.h"
@@ -25,21 +25,6 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-// Every entry under a folder: file bytes, "-> target" for a link, "<folder>".
-using TSnapshot = std::map<std::string, std::string>;
-
-TSnapshot Snapshot(const fs::path& folder) {
-    TSnapshot entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = entry.path().lexically_relative(folder).string();
-        if (entry.is_symlink())
-            entries[name] = "-> " + fs::read_symlink(entry.path()).string();
-        else
-            entries[name] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path());
-    }
-    return entries;
-}
-
 TProcessOptions SizeLimit(unsigned long bytes) {
     TProcessOptions options;
     options.fileSizeLimit = bytes;
@@ -50,17 +35,6 @@ TProcessOptions AsNobody(bool nobody) {
     TProcessOptions options;
     options.unprivileged = nobody;
     return options;
-}
-
-bool IsTemporary(const fs::path& path) {
-    const std::string name = path.filename().string();
-    return name.starts_with(".orbel-") && name.ends_with(".tmp");
-}
-
-std::string BigText(size_t lines) {
-    std::string text;
-    for (size_t i = 0; i < lines; ++i) text += "line " + std::to_string(i) + " of a long personality file\r\n";
-    return text;
 }
 
 class CliAttacks : public testing::Test {

@@ -506,5 +506,47 @@ TEST_F(EncryptPageTest, FilesDroppedOntoTheListAreAddedAsIfChosenWithAdd) {
     EXPECT_EQ(prompts.errors, QStringList());
 }
 
+// Deciphering a file whose header the typed key does not make asks with the
+// confirmation box before the file changes: Cancel refuses it in the error
+// report, OK deciphers it.
+TEST_F(EncryptPageTest, WrongKeyIsAskedBeforeDeciphering) {
+    const fs::path a = files / "a.txt";
+    const std::string enciphered = Enciphered("plain\r\n", "right");
+    const QString question =
+        "ファイル " + Shown(a) +
+        " の 1 行目は、この鍵で暗号化したときのヘッダーと一致しません。"
+        "鍵が違うと、復号した内容は読めなくなります。"
+        "別のヘッダー鍵を使うプログラムで暗号化したファイルなら、このまま復号できます。復号しますか?";
+    Add(a);
+    TypeKey(u"wrong"_s);
+    ChooseOperation(1);
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer);
+        fs::remove(files / "a.bak");
+        WriteBytes(a, enciphered);
+        prompts.confirmations.clear();
+        prompts.errors.clear();
+        prompts.confirmAnswers = {answer};
+        Click(form->BtnEncrypt);
+        EXPECT_EQ(prompts.confirmations, QStringList{question});
+        if (answer) {
+            EXPECT_EQ(prompts.errors, QStringList());
+            EXPECT_EQ(ReadBytes(files / "a.bak"), enciphered);
+            TLineList lines = SplitLines(enciphered).lines;
+            TCrypt crypt(kDecipher);
+            crypt.SetKey("wrong");
+            crypt.ProcessList(lines);
+            EXPECT_EQ(ReadBytes(a), JoinLines(lines)) << "deciphered as asked, with the key typed";
+        } else {
+            EXPECT_EQ(
+                prompts.errors,
+                QStringList{"ファイル " + Shown(a) +
+                            " の 1 行目がこの鍵で暗号化したときのヘッダーと一致しない (鍵が違う) ため復号できません."});
+            EXPECT_EQ(ReadBytes(a), enciphered);
+            EXPECT_FALSE(fs::exists(files / "a.bak"));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orbel::test
