@@ -16,6 +16,7 @@
 #include "FillText.h"
 #include "LayoutCommand.h"
 #include "OrbelConfig.h"
+#include "Signals.h"
 #include "Terminal.h"
 
 using namespace orbel;
@@ -101,6 +102,7 @@ int RunReported(const std::vector<std::string>& args) {
 // pipe) is not done: it ends with status 1 and says why.
 int main(int argc, char** argv) {
     IgnoreFileSizeSignal();
+    RemoveTemporariesOnInterrupt();
     GuardStandardStreams();
     TCheckedOutput output;
     const int status = RunReported(CommandLineArguments(argc, argv));

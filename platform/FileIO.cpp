@@ -108,8 +108,8 @@ fs::path PermissionsModel(const fs::path& target, const TWriteRules& rules) {
     return FileExists(target) ? target : fs::path();
 }
 
-void ReplaceTarget(TTemporaryFile& temp, const fs::path& requested, const fs::path& target) {
-    switch (temp.Replace(target)) {
+void ThrowUnlessReplaced(TReplaceResult result, const fs::path& requested) {
+    switch (result) {
         case TReplaceResult::Replaced:
             return;
         case TReplaceResult::WriteFailed:
@@ -125,10 +125,11 @@ constexpr size_t kWriteBlock = size_t{1} << 20;
 
 }  // namespace
 
-TAtomicFile::TAtomicFile(const fs::path& path, const TWriteRules& rules, const fs::path& temporaryFolder)
+TAtomicFile::TAtomicFile(const fs::path& path, const TWriteRules& rules, const TFolderHandle* temporaryFolder)
     : requested_(path),
       target_(WriteTarget(path, rules)),
-      temp_(temporaryFolder.empty() ? target_.parent_path() : temporaryFolder, PermissionsModel(target_, rules)) {
+      temp_(temporaryFolder ? TTemporaryFile(*temporaryFolder, PermissionsModel(target_, rules))
+                            : TTemporaryFile(target_.parent_path(), PermissionsModel(target_, rules))) {
     if (!temp_.IsOpen()) throw EFCreateError(requested_);
 }
 
@@ -155,10 +156,19 @@ void TAtomicFile::Flush() {
     block_.clear();
 }
 
-void TAtomicFile::Commit() {
+void TAtomicFile::CheckCommit() {
     Flush();
     CheckReplaceable(requested_, target_);
-    ReplaceTarget(temp_, requested_, target_);
+}
+
+void TAtomicFile::Commit() {
+    CheckCommit();
+    ThrowUnlessReplaced(temp_.Replace(target_), requested_);
+}
+
+void TAtomicFile::Commit(const TFolderHandle& folder) {
+    CheckCommit();
+    ThrowUnlessReplaced(temp_.Replace(folder, target_.filename()), requested_);
 }
 
 void WriteFileAtomically(const fs::path& requested, std::string_view bytes, const TWriteRules& rules) {
@@ -176,7 +186,7 @@ TLinkedCopy::TLinkedCopy(const fs::path& source, const fs::path& target, const T
 
 void TLinkedCopy::Commit() {
     CheckReplaceable(requested_, target_);
-    ReplaceTarget(temp_, requested_, target_);
+    ThrowUnlessReplaced(temp_.Replace(target_), requested_);
 }
 
 }  // namespace orbel

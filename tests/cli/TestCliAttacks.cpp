@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "FileSystem.h"
+#include "FolderSnapshot.h"
 #include "Personality.h"
 #include "Process.h"
 #include "TempFolder.h"
@@ -24,21 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uid_t kNobody = 65534;
-
-// Every entry under a folder: file bytes, "-> target" for a link, "<folder>".
-using TSnapshot = std::map<std::string, std::string>;
-
-TSnapshot Snapshot(const fs::path& folder) {
-    TSnapshot entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = entry.path().lexically_relative(folder).string();
-        if (entry.is_symlink())
-            entries[name] = "-> " + fs::read_symlink(entry.path()).string();
-        else
-            entries[name] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path());
-    }
-    return entries;
-}
 
 TProcessOptions SizeLimit(unsigned long bytes) {
     TProcessOptions options;
@@ -232,10 +218,9 @@ TEST_F(CliAttacks, FileSizeLimitIsAnOrdinaryWriteError) {
               std::string::npos)
         << r.err;
     TSnapshot after = Snapshot(temp.Path());
-    EXPECT_EQ(after["prog/data/talk.obd"], "{$:x}\r\n");
-    after.erase("prog/data/talk.obd");
+    EXPECT_EQ(after["prog/data"], "<folder>");
     after.erase("prog/data");
-    EXPECT_EQ(after, before) << "only the output before the failing one, whole";
+    EXPECT_EQ(after, before) << "no output replaced, none half-written";
 }
 
 // A run waits for nobody: while another process holds a folder, a batch or
