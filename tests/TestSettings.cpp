@@ -19,7 +19,14 @@ std::string WithPath(std::string problems, const fs::path& file) {
     return problems;
 }
 
+// A file over 64 KiB is not the small file the program writes: it is left
+// out whole, however its lines look; one of junk lines gives a few
+// messages, not one per line.
 TEST(Settings, ReadTakesTheProgramFolderAndReportsEachLineItCannotUse) {
+    constexpr size_t kLimit = 64 * 1024;
+    const std::string entry = "program-folder=/ok\n";
+    std::string junk;
+    for (int i = 0; i < 5000; ++i) junk += "junk\n";
     struct TCase {
         const char* name;
         std::string bytes;
@@ -52,6 +59,14 @@ TEST(Settings, ReadTakesTheProgramFolderAndReportsEachLineItCannotUse) {
          "設定ファイル @ の 2 行目は「名前=値」ではありません。無視します\n"
          "設定ファイル @ の 4 行目は「名前=値」ではありません。無視します\n"
          "設定ファイル @ にはほかにも問題のある行が 3 行あります。無視します"},
+        {"at the size limit", entry + std::string(kLimit - entry.size() - 1, '#') + "\n", "/ok", ""},
+        {"one byte past it", entry + std::string(kLimit - entry.size(), '#') + "\n", std::nullopt,
+         "設定ファイル @ は大きすぎます (64 KiB を超えます)。無視します"},
+        {"five thousand junk lines", junk + entry, "/ok",
+         "設定ファイル @ の 1 行目は「名前=値」ではありません。無視します\n"
+         "設定ファイル @ の 2 行目は「名前=値」ではありません。無視します\n"
+         "設定ファイル @ の 3 行目は「名前=値」ではありません。無視します\n"
+         "設定ファイル @ にはほかにも問題のある行が 4997 行あります。無視します"},
     };
     TempFolder temp;
     const fs::path file = temp / "settings";
@@ -103,46 +118,14 @@ TEST(Settings, SaveSetsTheOneEntryAndKeepsEveryOtherLine) {
     }
 }
 
-// A file of many lines is not the small file the program writes: one over
-// 64 KiB is left out whole, however its lines look, and one of junk lines
-// gives a few messages, not one per line.
-TEST(Settings, ALargeFileIsRefusedWholeAndJunkGivesFewMessages) {
-    constexpr size_t kLimit = 64 * 1024;
-    const std::string entry = "program-folder=/ok\n";
-    std::string junk;
-    for (int i = 0; i < 5000; ++i) junk += "junk\n";
-    struct TCase {
-        const char* name;
-        std::string bytes;
-        std::optional<fs::path> programFolder;
-        std::string problems;  // "@" stands for the file's path
-    };
-    const std::vector<TCase> cases = {
-        {"at the limit", entry + std::string(kLimit - entry.size() - 1, '#') + "\n", "/ok", ""},
-        {"one byte past it", entry + std::string(kLimit - entry.size(), '#') + "\n", std::nullopt,
-         "設定ファイル @ は大きすぎます (64 KiB を超えます)。無視します"},
-        {"five thousand junk lines", junk + entry, "/ok",
-         "設定ファイル @ の 1 行目は「名前=値」ではありません。無視します\n"
-         "設定ファイル @ の 2 行目は「名前=値」ではありません。無視します\n"
-         "設定ファイル @ の 3 行目は「名前=値」ではありません。無視します\n"
-         "設定ファイル @ にはほかにも問題のある行が 4997 行あります。無視します"},
-    };
+// Saving a folder into a file too large to be a settings file would
+// rewrite what the program did not write: it is left as it is.
+TEST(Settings, SaveLeavesAFileTooLargeAlone) {
     TempFolder temp;
-    const fs::path file = temp / "settings";
-    for (const TCase& test : cases) {
-        SCOPED_TRACE(test.name);
-        WriteBytes(file, test.bytes);
-        const TSettings settings = ReadSettings(file);
-        EXPECT_EQ(settings.programFolder, test.programFolder);
-        EXPECT_EQ(settings.problems, WithPath(test.problems, file));
-    }
-
-    // Saving a folder into a file that large would rewrite what is not a
-    // settings file: it is left as it is.
-    const std::string large = entry + std::string(kLimit, '#') + "\n";
-    WriteBytes(file, large);
-    EXPECT_THROW(SaveProgramFolder(file, "/x"), ETooLarge);
-    EXPECT_EQ(ReadBytes(file), large);
+    const std::string large = "program-folder=/ok\n" + std::string(64 * 1024, '#') + "\n";
+    WriteBytes(temp / "settings", large);
+    EXPECT_THROW(SaveProgramFolder(temp / "settings", "/x"), ETooLarge);
+    EXPECT_EQ(ReadBytes(temp / "settings"), large);
 }
 
 TEST(Settings, SaveLeavesAFileItCannotReadAlone) {
