@@ -21,8 +21,8 @@ std::intptr_t HoldFolder(const fs::path& path, bool followLink) {
     BY_HANDLE_FILE_INFORMATION info{};
     const bool isFolder = ::GetFileInformationByHandle(folder, &info) &&
                           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-                          (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-    if (!isFolder && !followLink) {
+                          (followLink || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0);
+    if (!isFolder) {
         ::CloseHandle(folder);
         return -1;
     }

@@ -9,25 +9,19 @@
 
 #include <chrono>
 
+#include "posix/ExecProgram.h"
+
 namespace fs = std::filesystem;
 
 namespace orbel::test {
 
 namespace {
 
-constexpr unsigned kHangSeconds = 30;
-
 [[noreturn]] void ExecChild(const std::string& program, const std::vector<std::string>& args,
                             const fs::path& workingFolder) {
     const rlimit noCore{0, 0};
     if (::setrlimit(RLIMIT_CORE, &noCore) != 0 || ::chdir(workingFolder.c_str()) != 0) ::_exit(126);
-    ::alarm(kHangSeconds);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+    ExecProgram(program, args);
 }
 
 }  // namespace
