@@ -10,6 +10,7 @@
 #include "Application.h"
 #include "FileSystem.h"
 #include "QtPrompts.h"
+#include "Signals.h"
 #include "UtilMain.h"
 
 using namespace Qt::StringLiterals;
@@ -35,6 +36,7 @@ QIcon ProgramIcon() {
 
 int main(int argc, char* argv[]) {
     orbel::IgnoreFileSizeSignal();
+    orbel::RemoveTemporariesOnInterrupt();
     QApplication app(argc, argv);
     orbel::SetUpApplication(app);
     // The desktop matches the window to its desktop entry, and so to its icon.

@@ -26,6 +26,7 @@ inline constexpr std::string_view kNoProgramFolderText =
     "--program-folder DIR で指定するか、ウィンドウのメニュー「設定」→「プログラムフォルダの選択」で選ぶか、"
     "設定ファイル %2 に %3=DIR の行を書いてください";
 inline constexpr std::string_view kNoSettingsFileText = "(なし)";
+inline constexpr std::string_view kEmptyProgramFolderText = "--program-folder に空のフォルダ名は指定できません";
 
 // The general help's last line: %1 the settings file as this system has it
 // for this user (on Windows under %APPDATA%, on POSIX under
@@ -43,5 +44,7 @@ inline constexpr std::string_view kStdinFailedText = "標準入力を読めま�
 inline constexpr std::string_view kInputLineText = "%1 の %2 行目";
 inline constexpr std::string_view kInputFileText = "ファイル %1";
 inline constexpr std::string_view kStdinText = "標準入力";
+// %1 the source (kInputFileText or kStdinText).
+inline constexpr std::string_view kJoinNulText = "%1 に NUL 文字があるため連結できません";
 
 }  // namespace orbel::cli

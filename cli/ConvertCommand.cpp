@@ -49,8 +49,10 @@ private:
 };
 
 // --program-folder, or the folder the rule gives. Settings problems are
-// reported and the run goes on without what they spoil.
+// reported and the run goes on without what they spoil. An empty option (an
+// unset variable in a script) would name the current folder: refused.
 fs::path ChosenProgramFolder(const std::string* option) {
+    if (option && option->empty()) throw EUsage(std::string(kEmptyProgramFolderText));
     if (option) return PathFromUtf8(*option);
     const TProgramFolder folder = TProgramFolder::ForExecutable(ExecutableFolder(), SettingsFilePath());
     if (!folder.SettingsProblems().empty()) PrintText(std::cerr, folder.SettingsProblems());
@@ -71,8 +73,8 @@ const TCommandUsage kConvertUsage = {
      {"--program-folder", "DIR",
       "where the outputs go; by default this program's folder when\n"
       "it is writable and not where the program is installed, else\n"
-      "the folder chosen in the window (program-folder=DIR in\n"
-      "$XDG_CONFIG_HOME/orbel-utilities/settings)"}},
+      "the folder chosen in the window (program-folder=DIR in the\n"
+      "settings file that orbel --help names)"}},
 };
 
 int ConvertCommand(const std::vector<std::string>& args) {

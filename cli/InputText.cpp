@@ -15,10 +15,15 @@ bool IsStandardInput(const std::string* name) {
     return !name || *name == "-";
 }
 
+// A named pipe, /dev/stdin or a shell's <(...) is read as standard input is,
+// a line at a time; a file of known size keeps the limit every command keeps.
 std::FILE* OpenInput(const std::string* name) {
     if (IsStandardInput(name)) return stdin;
     const std::filesystem::path path = PathFromUtf8(*name);
-    if (!FileExists(path)) throw EFOpenError(path);
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) throw EFOpenError(path);
+    RefuseLargerThan(path, kInputLimit);
     std::FILE* file = OpenForReading(path);
     if (!file) throw EFOpenError(path);
     return file;
@@ -57,6 +62,7 @@ bool TInputLines::Next(std::string& line) {
         }
         if (c == '\0' && nulEndsText_) {
             ended_ = true;
+            cutAtNul_ = true;
             return !line.empty();
         }
         if (line.size() >= lineLimit_)

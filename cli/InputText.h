@@ -15,8 +15,9 @@ class TInputLines {
 public:
     // The file, or standard input for "-" or no name. Lines split as line
     // lists split them; a NUL byte ends the text when `nulEndsText`, and is
-    // part of the line otherwise. Throws EFOpenError for a file that cannot
-    // be read.
+    // part of the line otherwise. A name that is a pipe or a device is read
+    // as standard input is. Throws EFOpenError for a file that cannot be
+    // read, ETooLarge for one whose size is known to pass kInputLimit.
     TInputLines(const std::string* name, std::uintmax_t lineLimit, bool nulEndsText);
     ~TInputLines();
     TInputLines(const TInputLines&) = delete;
@@ -29,18 +30,22 @@ public:
     // Throws when reading stopped on an error rather than at the end.
     void ThrowIfFailed() const;
     bool Failed() const { return failed_; }
+    // True once the text has ended at a NUL byte.
+    bool CutAtNul() const { return cutAtNul_; }
 
-private:
+    // "ファイル <name>" or "標準入力", for messages about the input.
     std::string Source() const;
 
+private:
     const std::string* name_;
     std::FILE* file_;
     std::uintmax_t lineLimit_;
     bool nulEndsText_;
     bool ended_ = false;
     bool failed_ = false;
-    bool skipLineFeed_ = false;
-    std::uintmax_t lineNumber_ = 0;  // lines already handed out  // the last line ended in CR: an LF next belongs to it
+    bool cutAtNul_ = false;
+    bool skipLineFeed_ = false;      // the last line ended in CR: an LF next belongs to it
+    std::uintmax_t lineNumber_ = 0;  // lines already handed out
 };
 
 }  // namespace orbel::cli

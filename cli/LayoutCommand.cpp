@@ -10,6 +10,7 @@
 #include "Console.h"
 #include "CoreTexts.h"
 #include "ExitStatus.h"
+#include "FillText.h"
 #include "InputText.h"
 #include "LayoutScript.h"
 #include "ScriptLines.h"
@@ -122,13 +123,16 @@ int LayoutCommand(const std::vector<std::string>& args) {
 }
 
 // Line by line as the lines arrive: the joined text is printed as it grows,
-// and reading stops once the output has failed.
+// and reading stops once the output has failed. A NUL ends the text, as in
+// every file the program reads, and then the joined text is not the input's:
+// refused, and the line printed so far is left without its line break.
 int JoinCommand(const std::vector<std::string>& args) {
     const TScriptInput input = ParseScriptArguments(args, kJoinUsage);
     TInputLines lines(input.File(), kInputLimit, true);
     std::string line;
     while (std::cout && lines.Next(line)) input.text.WriteEncoded(WithoutIndent(input.text.Decode(line)));
     lines.ThrowIfFailed();
+    if (lines.CutAtNul()) throw Exception(FillText(kJoinNulText, {lines.Source()}));
     input.text.Write(input.text.Newline());
     return kExitDone;
 }

@@ -20,6 +20,7 @@
 #include "LayoutCommand.h"
 #include "OrbelConfig.h"
 #include "Settings.h"
+#include "Signals.h"
 #include "Terminal.h"
 
 using namespace orbel;
@@ -108,6 +109,7 @@ int RunReported(const std::vector<std::string>& args) {
 // pipe) is not done: it ends with status 1 and says why.
 int main(int argc, char** argv) {
     IgnoreFileSizeSignal();
+    RemoveTemporariesOnInterrupt();
     GuardStandardStreams();
     TCheckedOutput output;
     const int status = RunReported(CommandLineArguments(argc, argv));

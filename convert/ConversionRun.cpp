@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <vector>
 
 #include "Blanks.h"
@@ -12,9 +13,11 @@
 #include "FileIO.h"
 #include "FileSystem.h"
 #include "FillText.h"
+#include "FolderHandle.h"
 #include "LineConverter.h"
 #include "LineList.h"
 #include "Paths.h"
+#include "PlatformTexts.h"
 #include "Unicode.h"
 
 namespace fs = std::filesystem;
@@ -121,8 +124,23 @@ void LockFolder(TFolderLocks& locks, const fs::path& folder) {
     if (!locks.Lock(folder)) throw EConversionRefused(FillText(kFolderBusyText, {DisplayPath(folder)}));
 }
 
-void SaveOutput(const fs::path& path, const TLineList& lines) {
-    WriteFileAtomically(path, JoinLines(lines), OutputRules());
+// A name longer than its file system takes is told as such wherever it
+// stands in the output's path (the data folder's name included), before the
+// checks that resolve the path would take it for one that leads elsewhere.
+// The names below the program folder are measured by its file system's limit.
+void RefuseLongNames(const fs::path& programFolder, const fs::path& relative, const fs::path& output) {
+    for (const fs::path& name : relative)
+        if (!NameFits(programFolder / name)) throw EFCreateError(output, kNameTooLongReason);
+}
+
+// Outputs go into the program folder: one that is missing or is no folder
+// is named as such, not through the first output that cannot be made in it.
+void RefuseMissingProgramFolder(const fs::path& programFolder) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(programFolder, ec);
+    if (!fs::exists(status)) throw EConversionRefused(FillText(kNoProgramFolderText, {DisplayPath(programFolder)}));
+    if (!fs::is_directory(status))
+        throw EConversionRefused(FillText(kProgramFolderNotFolderText, {DisplayPath(programFolder)}));
 }
 
 void TakeBasicFields(const TLineList& lines, TRunState& run) {
@@ -158,9 +176,9 @@ void FindInput(const fs::path& inputFolder, const std::u16string& dataFolder, TS
 
 // Each line is written as it is converted, so the run holds one line at a
 // time, however long the file.
-void ConvertSlot(TConversionHost& host, bool replaceGif, const fs::path& output, const fs::path& waitingFolder,
+void ConvertSlot(TConversionHost& host, bool replaceGif, const fs::path& output, const TFolderHandle& waitingFolder,
                  TSlot& slot) {
-    slot.output.emplace(output, OutputRules(), waitingFolder);
+    slot.output.emplace(output, OutputRules(), &waitingFolder);
     if (!slot.found) {
         host.Log(FillText(kLogNotFoundText, {DisplayPath(slot.inputPath)}));
         return;
@@ -187,6 +205,72 @@ void RefuseOverwritingInput(const fs::path& output, const std::vector<fs::path>&
             throw EConversionRefused(FillText(kOutputIsInputText, {DisplayPath(output)}));
     }
 }
+
+// The folders the outputs go to, held from the checks to the last rename:
+// every temporary is made, and every output takes its name, in these very
+// folders, so that a folder swapped for a link meanwhile leads nothing
+// outside the program folder. The data folder is reached from the program
+// folder name by name, never through a link, along its real path, which
+// the checks found inside the program folder.
+class TOutputFolders {
+public:
+    TOutputFolders(const fs::path& realProgramFolder, const fs::path& outputFolder, const fs::path& firstOutput)
+        : program_(HoldProgramFolder(realProgramFolder, firstOutput)),
+          dataRelative_(DataRelative(realProgramFolder, outputFolder, firstOutput)),
+          firstOutput_(firstOutput),
+          data_(HoldData(false)) {
+        std::error_code ec;
+        // Something in the data folder's place that is no folder of ours
+        // (a file, or a link put there since the checks) is never written into.
+        if (!data_ && fs::exists(fs::symlink_status(program_.Path() / dataRelative_, ec)))
+            throw EFCreateError(firstOutput_);
+    }
+
+    const TFolderHandle& Program() const { return program_; }
+    // Where the converted files wait: the data folder, or the program folder
+    // while the data folder is still to be made.
+    const TFolderHandle& Waiting() const { return data_ ? *data_ : program_; }
+
+    // The data folder, made now when it is missing (one level).
+    const TFolderHandle& Data() {
+        if (!data_) data_ = HoldData(true);
+        if (!data_) throw EFCreateError(firstOutput_);
+        return *data_;
+    }
+
+private:
+    static TFolderHandle HoldProgramFolder(const fs::path& realProgramFolder, const fs::path& firstOutput) {
+        std::optional<TFolderHandle> held = TFolderHandle::Open(realProgramFolder);
+        if (!held) throw EFCreateError(firstOutput);
+        return std::move(*held);
+    }
+
+    static fs::path DataRelative(const fs::path& realProgramFolder, const fs::path& outputFolder,
+                                 const fs::path& firstOutput) {
+        std::error_code ec;
+        const fs::path real = fs::weakly_canonical(fs::absolute(outputFolder, ec), ec);
+        if (ec || !IsInside(real, realProgramFolder)) RefuseOutside(DisplayPath(firstOutput));
+        return real.lexically_relative(realProgramFolder);
+    }
+
+    // Only the last name may be made: a data folder whose parent is missing
+    // is not made.
+    std::optional<TFolderHandle> HoldData(bool make) const {
+        std::optional<TFolderHandle> folder;
+        for (auto name = dataRelative_.begin(); name != dataRelative_.end(); ++name) {
+            const bool last = std::next(name) == dataRelative_.end();
+            std::optional<TFolderHandle> next = (folder ? *folder : program_).Sub(*name, make && last);
+            if (!next) return std::nullopt;
+            folder = std::move(next);
+        }
+        return folder;
+    }
+
+    TFolderHandle program_;
+    fs::path dataRelative_;  // "." when the data folder is the program folder
+    fs::path firstOutput_;   // named when the data folder cannot be had
+    std::optional<TFolderHandle> data_;
+};
 
 // Each key on a line of its own, then its value.
 TLineList ControlFile(const TRunState& run) {
@@ -226,6 +310,7 @@ TConversionOutcome ConversionRun(TConversionHost& host) {
     for (TSlot& slot : run.slots) FindInput(inputFolder, run.dataFolder, slot);
 
     const fs::path programFolder = host.ProgramFolder();
+    RefuseMissingProgramFolder(programFolder);
     const fs::path controlPath = programFolder / ChangeFileExt(run.basicFile.filename(), ".obc");
     std::vector<fs::path> inputs = {run.basicFile};
     for (const TSlot& slot : run.slots)
@@ -234,11 +319,14 @@ TConversionOutcome ConversionRun(TConversionHost& host) {
     const fs::path realProgramFolder = fs::weakly_canonical(fs::absolute(programFolder, ec), ec);
     std::array<fs::path, kSlotCount> outputs;
     for (size_t k = 0; k < kSlotCount; ++k) {
-        outputs[k] = AppendWindowsName(programFolder, run.dataFolder + u"\\" + run.slots[k].outputName);
+        const fs::path relative = AppendWindowsName({}, run.dataFolder + u"\\" + run.slots[k].outputName);
+        outputs[k] = programFolder / relative;
+        RefuseLongNames(programFolder, relative, outputs[k]);
         RefuseLinkedOutput(outputs[k], realProgramFolder);
         RefuseOverwritingInput(outputs[k], inputs);
     }
     RefuseCollidingOutputs(run, outputs);
+    RefuseLongNames(programFolder, controlPath.filename(), controlPath);
     RefuseLinkedOutput(controlPath, realProgramFolder);
     RefuseOverwritingInput(controlPath, inputs);
 
@@ -249,8 +337,10 @@ TConversionOutcome ConversionRun(TConversionHost& host) {
     LockFolder(locks, programFolder);
     const fs::path outputFolder = AppendWindowsName(programFolder, run.dataFolder);
     LockFolder(locks, outputFolder);
-    const fs::path waitingFolder = fs::is_directory(outputFolder, ec) ? fs::path() : programFolder;
-    for (size_t k = 0; k < kSlotCount; ++k) ConvertSlot(host, replaceGif, outputs[k], waitingFolder, run.slots[k]);
+    TOutputFolders folders(realProgramFolder, outputFolder, outputs[0]);
+    for (size_t k = 0; k < kSlotCount; ++k) ConvertSlot(host, replaceGif, outputs[k], folders.Waiting(), run.slots[k]);
+    TAtomicFile control(controlPath, OutputRules(), &folders.Program());
+    for (const TAnsiView line : ControlFile(run)) control.WriteLine(line);
     if (run.balloon) {
         host.Log(std::string(kBalloonAttention1Text));
         host.Log(std::string(kBalloonAttention2Text));
@@ -258,11 +348,15 @@ TConversionOutcome ConversionRun(TConversionHost& host) {
 
     if (!host.Confirm(std::string(kConfirmationText))) return TConversionOutcome::Cancelled;
 
-    std::error_code ignored;  // a folder that cannot be made shows as the files' create errors
-    fs::create_directory(outputFolder, ignored);
+    const TFolderHandle& data = folders.Data();
     LockFolder(locks, outputFolder);
-    for (TSlot& slot : run.slots) slot.output->Commit();
-    SaveOutput(controlPath, ControlFile(run));
+    // Every output is checked before the first takes its name, so that one
+    // that cannot be replaced (read-only, a folder in its place) leaves all
+    // the old ones as they were.
+    for (TSlot& slot : run.slots) slot.output->CheckCommit();
+    control.CheckCommit();
+    for (TSlot& slot : run.slots) slot.output->Commit(data);
+    control.Commit(folders.Program());
     host.ShowMessage(std::string(kWrittenText));
     return TConversionOutcome::Written;
 }

@@ -22,6 +22,8 @@ inline constexpr std::string_view kWrittenText =
     "書き込みが終了しました。後はReferenceを参考にして修正してください\r\n画像ファイルは自分で移してください(汗)";
 
 // Refusals, before anything is written. %1 a file, folder or output name.
+inline constexpr std::string_view kNoProgramFolderText = "プログラムのフォルダ %1 がありません";
+inline constexpr std::string_view kProgramFolderNotFolderText = "プログラムのフォルダ %1 はフォルダではありません";
 inline constexpr std::string_view kInputHasNulText = "ファイル %1 に NUL 文字があるため変換できません";
 inline constexpr std::string_view kOutputOutsideText = "出力先 %1 はプログラムのフォルダの外を指すため書き出せません";
 inline constexpr std::string_view kOutputLinkLoopText = "出力先 %1 はリンクが循環しているため書き出せません";

@@ -123,8 +123,8 @@ fs::path PermissionsModel(const fs::path& target, const TWriteRules& rules) {
     return FileExists(target) ? target : fs::path();
 }
 
-void ReplaceTarget(TTemporaryFile& temp, const fs::path& requested, const fs::path& target) {
-    switch (temp.Replace(target)) {
+void ThrowUnlessReplaced(TReplaceResult result, const fs::path& requested) {
+    switch (result) {
         case TReplaceResult::Replaced:
             return;
         case TReplaceResult::WriteFailed:
@@ -140,10 +140,11 @@ constexpr size_t kWriteBlock = size_t{1} << 20;
 
 }  // namespace
 
-TAtomicFile::TAtomicFile(const fs::path& path, const TWriteRules& rules, const fs::path& temporaryFolder)
+TAtomicFile::TAtomicFile(const fs::path& path, const TWriteRules& rules, const TFolderHandle* temporaryFolder)
     : requested_(path),
       target_(WriteTarget(path, rules)),
-      temp_(temporaryFolder.empty() ? target_.parent_path() : temporaryFolder, PermissionsModel(target_, rules)) {
+      temp_(temporaryFolder ? TTemporaryFile(*temporaryFolder, PermissionsModel(target_, rules))
+                            : TTemporaryFile(target_.parent_path(), PermissionsModel(target_, rules))) {
     if (!temp_.IsOpen()) throw EFCreateError(requested_);
 }
 
@@ -177,7 +178,12 @@ void TAtomicFile::CheckCommit() {
 
 void TAtomicFile::Commit() {
     CheckCommit();
-    ReplaceTarget(temp_, requested_, target_);
+    ThrowUnlessReplaced(temp_.Replace(target_), requested_);
+}
+
+void TAtomicFile::Commit(const TFolderHandle& folder) {
+    CheckCommit();
+    ThrowUnlessReplaced(temp_.Replace(folder, target_.filename()), requested_);
 }
 
 void WriteFileAtomically(const fs::path& requested, std::string_view bytes, const TWriteRules& rules) {
@@ -199,7 +205,7 @@ void TLinkedCopy::CheckCommit() const {
 
 void TLinkedCopy::Commit() {
     CheckCommit();
-    ReplaceTarget(temp_, requested_, target_);
+    ThrowUnlessReplaced(temp_.Replace(target_), requested_);
 }
 
 namespace {

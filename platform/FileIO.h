@@ -57,10 +57,10 @@ class TAtomicFile {
 public:
     // Throws EFCreateError for a link the rules refuse or a temporary that
     // cannot be made. The temporary is made beside the target or, when
-    // given, in `temporaryFolder`: one on the same file system, for a target
-    // whose folder is only made before Commit.
+    // given, in the held `temporaryFolder`: the target's own, or one on the
+    // same file system for a target whose folder is only made before Commit.
     explicit TAtomicFile(const std::filesystem::path& path, const TWriteRules& rules = {},
-                         const std::filesystem::path& temporaryFolder = {});
+                         const TFolderHandle* temporaryFolder = nullptr);
 
     // Throw EWriteError when the bytes cannot be written.
     void Write(std::string_view bytes);
@@ -71,15 +71,18 @@ public:
     // anything else changes.
     void Flush();
 
-    // Writes what is gathered and checks, as Commit will, that the target
-    // may be replaced, so that a caller can learn of a failure before it
-    // changes anything else; throws as Commit does.
+    // Writes what is gathered and checks that the target may be replaced
+    // (the checks of Commit), throwing their errors, so that a set of files
+    // can be checked whole before any of them takes its name.
     void CheckCommit();
 
     // Flushes everything to the disk and renames the temporary over the
     // target, once the target passes the checks of WriteFileAtomically;
     // throws EWriteError or EFCreateError, the target left as it was.
     void Commit();
+    // The same, the target being the name of the path in the held `folder`
+    // (the folder the path named when it was opened).
+    void Commit(const TFolderHandle& folder);
 
 private:
     std::filesystem::path requested_;

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "FolderHandle.h"
+
 namespace orbel {
 
 // A write past the process's file size limit then fails as an ordinary write
@@ -42,11 +44,17 @@ public:
     // ones of a new file when `model` is empty. IsOpen() tells whether it
     // could be created: not when an attribute of the model cannot be set.
     TTemporaryFile(const std::filesystem::path& folder, const std::filesystem::path& model);
+    // The same in a held folder: made in that very folder, whatever its
+    // name leads to by then.
+    TTemporaryFile(const TFolderHandle& folder, const std::filesystem::path& model);
     ~TTemporaryFile();
     TTemporaryFile(const TTemporaryFile&) = delete;
     TTemporaryFile& operator=(const TTemporaryFile&) = delete;
     TTemporaryFile(TTemporaryFile&& other) noexcept
-        : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, -1)) {}
+        : path_(std::move(other.path_)),
+          handle_(std::exchange(other.handle_, -1)),
+          folder_(std::exchange(other.folder_, -1)),
+          note_(std::exchange(other.note_, -1)) {}
 
     // A temporary file in `folder` that holds the data of the existing file
     // `source` (a link there is followed): the same data under a second name
@@ -69,12 +77,22 @@ public:
     // already be this very file under its other name, the temporary name is
     // removed all the same.
     TReplaceResult Replace(const std::filesystem::path& target);
+    // The same for the name `name` in the held folder.
+    TReplaceResult Replace(const TFolderHandle& folder, const std::filesystem::path& name);
 
 private:
     TTemporaryFile() = default;
+    // The system's parts, each defined in its implementation file.
+    void Create(const std::filesystem::path& folder, const std::filesystem::path& model);
+    void Hold(std::intptr_t handle);
+    TReplaceResult ReplaceAt(std::intptr_t folder, const std::filesystem::path& target);
+    // Closes and removes the temporary, and takes back its note.
+    void Discard() noexcept;
 
     std::filesystem::path path_;
     std::intptr_t handle_ = -1;
+    std::intptr_t folder_ = -1;  // the held folder it is named in, when it is made in one
+    int note_ = -1;              // its note for the interrupt handlers (Signals.h)
 };
 
 enum class TFolderLock {

@@ -2,8 +2,10 @@
 // The user's settings, one file shared by the window and the command line:
 // UTF-8 text of "key=value" lines, with blank lines and lines starting with
 // "#" ignored. The one key the program reads is "program-folder", an
-// absolute path. A file that cannot be read, and each line that cannot be
-// understood, is reported and left out; the rest still counts.
+// absolute path. A file that cannot be read or holds more than 64 KiB is
+// reported and left out whole, before it is read; of the lines that cannot
+// be understood the first few are reported and the rest counted, and the
+// other lines still count.
 #include <filesystem>
 #include <optional>
 #include <string>

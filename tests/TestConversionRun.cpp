@@ -183,7 +183,7 @@ TEST_F(ConversionRunTest, FileErrorsEndTheRun) {
     } catch (const EFCreateError& e) {
         EXPECT_EQ(e.Message(), "ファイル " + (prog / "sample" / "a1.obd").string() + " を作成できません");
     }
-    EXPECT_TRUE(fs::exists(prog / "sample" / "talk.obd")) << "files written before the error stay";
+    EXPECT_FALSE(fs::exists(prog / "sample" / "talk.obd")) << "every output is checked before the first is written";
     EXPECT_FALSE(fs::exists(prog / "sample.obc"));
 }
 
@@ -360,12 +360,12 @@ TEST_F(ConversionRunTest, ConvertedFilesWaitAsTemporariesThatOnlyOkPutsInPlace) 
     for (const char* name : {"talk.txt", "a1.txt", "a2.txt", "b1.txt", "b2.txt", "c1.txt", "c2.dat"})
         WriteData(name, "plain\n");
 
-    // No data folder yet: the temporaries wait in the program folder, and
-    // Cancel leaves it empty.
+    // No data folder yet: the temporaries (seven data files and the control
+    // file) wait in the program folder, and Cancel leaves it empty.
     peeking.confirm = false;
     EXPECT_EQ(ConversionRun(peeking), TConversionOutcome::Cancelled);
-    EXPECT_EQ(TemporariesIn(peeking.atConfirmation), 7u);
-    EXPECT_EQ(peeking.atConfirmation.size(), 7u);
+    EXPECT_EQ(TemporariesIn(peeking.atConfirmation), 8u);
+    EXPECT_EQ(peeking.atConfirmation.size(), 8u);
     EXPECT_TRUE(Contents(prog).empty());
 
     // Old outputs stay whole until OK; then only the new files remain.
@@ -375,7 +375,7 @@ TEST_F(ConversionRunTest, ConvertedFilesWaitAsTemporariesThatOnlyOkPutsInPlace) 
     const auto before = Contents(prog);
     EXPECT_EQ(ConversionRun(peeking), TConversionOutcome::Cancelled);
     EXPECT_EQ(peeking.atConfirmation.at("sample/talk.obd"), "old talk\r\n");
-    EXPECT_EQ(TemporariesIn(peeking.atConfirmation), 7u);
+    EXPECT_EQ(TemporariesIn(peeking.atConfirmation), 8u);
     EXPECT_EQ(Contents(prog), before);
 
     peeking.confirm = true;
@@ -385,8 +385,8 @@ TEST_F(ConversionRunTest, ConvertedFilesWaitAsTemporariesThatOnlyOkPutsInPlace) 
     EXPECT_EQ(written.size(), 8u);
     EXPECT_EQ(written.at("sample/talk.obd"), "plain\r\n");
 
-    // An error after OK: the files renamed before it stay, the rest keep
-    // their old bytes, and no temporary is left.
+    // An output that cannot be replaced, found after OK: every output
+    // keeps its old bytes, those before it too, and no temporary is left.
     WriteBytes(prog / "sample" / "talk.obd", "old talk\r\n");
     fs::remove(prog / "sample" / "b1.obd");
     fs::create_directory(prog / "sample" / "b1.obd");
@@ -395,8 +395,8 @@ TEST_F(ConversionRunTest, ConvertedFilesWaitAsTemporariesThatOnlyOkPutsInPlace) 
     EXPECT_THROW(ConversionRun(peeking), EFCreateError);
     auto after = Contents(prog);
     EXPECT_EQ(TemporariesIn(after), 0u);
-    EXPECT_EQ(after.at("sample/talk.obd"), "plain\r\n");
-    EXPECT_EQ(after.at("sample/a1.obd"), "new a1\r\n");
+    EXPECT_EQ(after.at("sample/talk.obd"), "old talk\r\n");
+    EXPECT_EQ(after.at("sample/a1.obd"), "plain\r\n");
     EXPECT_EQ(after.at("sample/b2.obd"), "plain\r\n");
     fs::remove(prog / "sample" / "b1.obd");
 

@@ -256,8 +256,9 @@ TEST_F(Faults, ConversionStoppedPartWayLeavesNoHalfWrittenOutput) {
     WriteData("talk.txt", "{$x}\r\n");
     WriteData("a1.txt", ManyLines(300));
     EXPECT_EQ(Convert({.fileSize = 4096}), WriteStopped(prog / "sample" / "a1.obd"));
-    // The output written before the failing one stays whole; nothing after it exists.
-    EXPECT_EQ(Snapshot(prog), (TSnapshot{{"sample", "<folder>"}, {"sample/talk.obd", "{$:x}\r\n"}}));
+    // Every output is written out before the first takes its name: none
+    // exists, and no temporary is left.
+    EXPECT_EQ(Snapshot(prog), (TSnapshot{{"sample", "<folder>"}}));
 }
 
 TEST_F(Faults, ReadOnlyTargetGivesCannotCreate) {

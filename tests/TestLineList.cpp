@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "AnsiTestText.h"
 #include "Exception.h"
 #include "FileIO.h"
@@ -242,11 +244,15 @@ TEST(AtomicFile, TheTargetChangesOnlyOnCommit) {
     EXPECT_EQ(ReadBytes(target), "a\r\n" + std::string(3 << 20, 'b') + "\r\n");
     EXPECT_EQ(EntriesIn(folder.Path()), 1u);
 
-    // A target whose folder is made later: the temporary waits elsewhere.
-    TAtomicFile later(folder / "new" / "out.txt", {}, folder.Path());
+    // A target whose folder is made later: the temporary waits in a held
+    // folder, and takes its name in the held folder made meanwhile.
+    const std::optional<TFolderHandle> waiting = TFolderHandle::Open(folder.Path());
+    ASSERT_TRUE(waiting);
+    TAtomicFile later(folder / "new" / "out.txt", {}, &*waiting);
     later.Write("x");
-    fs::create_directory(folder / "new");
-    later.Commit();
+    const std::optional<TFolderHandle> made = waiting->Sub("new", true);
+    ASSERT_TRUE(made);
+    later.Commit(*made);
     EXPECT_EQ(ReadBytes(folder / "new" / "out.txt"), "x");
     EXPECT_EQ(EntriesIn(folder.Path()), 2u);
 }

@@ -13,7 +13,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The expected problems with each "@" replaced by the file's path.
+std::string WithPath(std::string problems, const fs::path& file) {
+    for (size_t at; (at = problems.find('@')) != std::string::npos;) problems.replace(at, 1, file.string());
+    return problems;
+}
+
+// A file over 64 KiB is not the small file the program writes: it is left
+// out whole, however its lines look; one of junk lines gives a few
+// messages, not one per line.
 TEST(Settings, ReadTakesTheProgramFolderAndReportsEachLineItCannotUse) {
+    constexpr size_t kLimit = 64 * 1024;
+    const std::string entry = "program-folder=/ok\n";
+    std::string junk;
+    for (int i = 0; i < 5000; ++i) junk += "junk\n";
     struct TCase {
         const char* name;
         std::string bytes;
@@ -37,6 +50,23 @@ TEST(Settings, ReadTakesTheProgramFolderAndReportsEachLineItCannotUse) {
          "設定ファイル @ の 1 行目のフォルダは絶対パスではありません。無視します"},
         {"a NUL byte", std::string("program-folder=/a\0b\n", 20), std::nullopt,
          "設定ファイル @ は文字のファイルではありません。無視します"},
+        {"three bad lines, each told", "a\nprogram-folder=rel\nc\nprogram-folder=/ok\n", "/ok",
+         "設定ファイル @ の 1 行目は「名前=値」ではありません。無視します\n"
+         "設定ファイル @ の 2 行目のフォルダは絶対パスではありません。無視します\n"
+         "設定ファイル @ の 3 行目は「名前=値」ではありません。無視します"},
+        {"more bad lines, the rest counted", "a\nb\nprogram-folder=/ok\nc\nd\ne\nprogram-folder=x\n", "/ok",
+         "設定ファイル @ の 1 行目は「名前=値」ではありません。無視します\n"
+         "設定ファイル @ の 2 行目は「名前=値」ではありません。無視します\n"
+         "設定ファイル @ の 4 行目は「名前=値」ではありません。無視します\n"
+         "設定ファイル @ にはほかにも問題のある行が 3 行あります。無視します"},
+        {"at the size limit", entry + std::string(kLimit - entry.size() - 1, '#') + "\n", "/ok", ""},
+        {"one byte past it", entry + std::string(kLimit - entry.size(), '#') + "\n", std::nullopt,
+         "設定ファイル @ は大きすぎます (64 KiB を超えます)。無視します"},
+        {"five thousand junk lines", junk + entry, "/ok",
+         "設定ファイル @ の 1 行目は「名前=値」ではありません。無視します\n"
+         "設定ファイル @ の 2 行目は「名前=値」ではありません。無視します\n"
+         "設定ファイル @ の 3 行目は「名前=値」ではありません。無視します\n"
+         "設定ファイル @ にはほかにも問題のある行が 4997 行あります。無視します"},
     };
     TempFolder temp;
     const fs::path file = temp / "settings";
@@ -45,9 +75,7 @@ TEST(Settings, ReadTakesTheProgramFolderAndReportsEachLineItCannotUse) {
         WriteBytes(file, test.bytes);
         const TSettings settings = ReadSettings(file);
         EXPECT_EQ(settings.programFolder, test.programFolder);
-        std::string problems = test.problems;
-        for (size_t at; (at = problems.find('@')) != std::string::npos;) problems.replace(at, 1, file.string());
-        EXPECT_EQ(settings.problems, problems);
+        EXPECT_EQ(settings.problems, WithPath(test.problems, file));
     }
 }
 
@@ -88,6 +116,16 @@ TEST(Settings, SaveSetsTheOneEntryAndKeepsEveryOtherLine) {
         EXPECT_EQ(ReadBytes(file), test.after);
         EXPECT_EQ(ReadSettings(file).programFolder, fs::path("/new/ふぉるだ"));
     }
+}
+
+// Saving a folder into a file too large to be a settings file would
+// rewrite what the program did not write: it is left as it is.
+TEST(Settings, SaveLeavesAFileTooLargeAlone) {
+    TempFolder temp;
+    const std::string large = "program-folder=/ok\n" + std::string(64 * 1024, '#') + "\n";
+    WriteBytes(temp / "settings", large);
+    EXPECT_THROW(SaveProgramFolder(temp / "settings", "/x"), ETooLarge);
+    EXPECT_EQ(ReadBytes(temp / "settings"), large);
 }
 
 TEST(Settings, SaveLeavesAFileItCannotReadAlone) {

@@ -15,6 +15,8 @@
 #include <random>
 #include <string>
 
+#include "Signals.h"
+
 namespace fs = std::filesystem;
 
 namespace orbel {
@@ -90,6 +92,15 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// A temporary made in a held folder is named relative to it.
+int AtFolder(std::intptr_t folder) {
+    return folder >= 0 ? static_cast<int>(folder) : AT_FDCWD;
+}
+
+fs::path AtName(std::intptr_t folder, const fs::path& path) {
+    return folder >= 0 ? path.filename() : path;
+}
+
 void RemoveStaleTemporaries(const fs::path& folder) {
     std::error_code ec;
     for (fs::directory_iterator it(OpenableFolder(folder), ec), end; !ec && it != end; it.increment(ec)) {
@@ -127,26 +138,46 @@ bool NameFits(const fs::path& path) {
 }
 
 TTemporaryFile::TTemporaryFile(const fs::path& folder, const fs::path& model) {
+    Create(folder, model);
+}
+
+TTemporaryFile::TTemporaryFile(const TFolderHandle& folder, const fs::path& model)
+    : folder_(::fcntl(static_cast<int>(folder.Native()), F_DUPFD_CLOEXEC, 0)) {
+    if (folder_ >= 0) Create(folder.Path(), model);
+}
+
+void TTemporaryFile::Create(const fs::path& folder, const fs::path& model) {
     struct stat modelStatus {};
     const bool hasModel = !model.empty() && ::stat(model.c_str(), &modelStatus) == 0;
     // Never more open than the final file, not even before it is written.
     const mode_t mode = hasModel ? modelStatus.st_mode & 0777 : 0666;
     for (int attempt = 0; attempt < 8 && handle_ < 0; ++attempt) {
         path_ = folder / TemporaryName();
-        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        int fd = -1, error = 0;
+        // Made and noted as one, so that no interrupt comes between and
+        // leaves the file behind unnoted.
+        WithInterruptsDeferred([&] {
+            fd = ::openat(AtFolder(folder_), AtName(folder_, path_).c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            error = errno;
+            if (fd >= 0) Hold(fd);
+        });
         if (fd < 0) {
-            if (errno == EEXIST) continue;
+            if (error == EEXIST) continue;
             break;
         }
         (void)::flock(fd, LOCK_EX);
         if (hasModel) TakeOwnerAndMode(fd, modelStatus);
         if (hasModel && !CopyExtendedAttributes(model, fd)) {
-            ::close(fd);
-            ::unlink(path_.c_str());
+            Discard();
             break;
         }
-        handle_ = fd;
     }
+}
+
+void TTemporaryFile::Hold(std::intptr_t fd) {
+    handle_ = fd;
+    note_ = NoteTemporary(folder_ >= 0 ? folder_ : kNoFolderHandle, AtName(folder_, path_), handle_);
 }
 
 TTemporaryFile TTemporaryFile::LinkOrCopy(const fs::path& source, const fs::path& folder) {
@@ -155,19 +186,27 @@ TTemporaryFile TTemporaryFile::LinkOrCopy(const fs::path& source, const fs::path
     const bool shared = identity && identity->links > 1;
     for (int attempt = 0; attempt < 8 && !shared; ++attempt) {
         linked.path_ = folder / TemporaryName();
-        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, linked.path_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            if (errno == EEXIST) continue;
-            break;  // another file system, one without hard links, a file this user may not link: copied
-        }
-        const int fd = ::open(linked.path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        int fd = -1, error = 0;
+        // Made and noted as one, as Create does.
+        WithInterruptsDeferred([&] {
+            if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, linked.path_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+                error = errno;
+                return;
+            }
+            fd = ::open(linked.path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            error = errno;
+            if (fd < 0)
+                ::unlink(linked.path_.c_str());
+            else
+                linked.Hold(fd);
+        });
         if (fd < 0) {
-            ::unlink(linked.path_.c_str());
-            break;
+            if (error == EEXIST) continue;
+            break;  // another file system, one without hard links, a file this user may not link: copied
         }
         // The lock is the user's file's own: never waited for, should another
         // program hold it. The folder's lock already keeps other runs away.
         (void)::flock(fd, LOCK_EX | LOCK_NB);
-        linked.handle_ = fd;
         return linked;
     }
     TTemporaryFile copy(folder, source);
@@ -176,10 +215,15 @@ TTemporaryFile TTemporaryFile::LinkOrCopy(const fs::path& source, const fs::path
 }
 
 TTemporaryFile::~TTemporaryFile() {
-    if (handle_ >= 0) {
-        ::close(static_cast<int>(handle_));
-        ::unlink(path_.c_str());
-    }
+    Discard();
+    if (folder_ >= 0) ::close(static_cast<int>(folder_));
+}
+
+void TTemporaryFile::Discard() noexcept {
+    if (handle_ < 0) return;
+    ::close(static_cast<int>(std::exchange(handle_, -1)));
+    ::unlinkat(AtFolder(folder_), AtName(folder_, path_).c_str(), 0);
+    ForgetTemporary(std::exchange(note_, -1));
 }
 
 bool TTemporaryFile::Write(std::string_view bytes) {
@@ -187,17 +231,28 @@ bool TTemporaryFile::Write(std::string_view bytes) {
 }
 
 TReplaceResult TTemporaryFile::Replace(const fs::path& target) {
+    return ReplaceAt(AT_FDCWD, target);
+}
+
+TReplaceResult TTemporaryFile::Replace(const TFolderHandle& folder, const fs::path& name) {
+    return ReplaceAt(folder.Native(), name);
+}
+
+TReplaceResult TTemporaryFile::ReplaceAt(std::intptr_t folder, const fs::path& target) {
     if (handle_ < 0) return TReplaceResult::Failed;
     const int fd = static_cast<int>(handle_);
     if (::fsync(fd) != 0) return TReplaceResult::WriteFailed;
-    if (::rename(path_.c_str(), target.c_str()) != 0)
+    const fs::path name = AtName(folder_, path_);
+    if (::renameat(AtFolder(folder_), name.c_str(), static_cast<int>(folder), target.c_str()) != 0)
         return errno == ENAMETOOLONG ? TReplaceResult::NameTooLong : TReplaceResult::Failed;
     // Renaming a file over another name of itself changes nothing.
     struct stat opened {
     }, named{};
-    if (::fstat(fd, &opened) == 0 && ::lstat(path_.c_str(), &named) == 0 && SameFile(opened, named))
-        ::unlink(path_.c_str());
+    if (::fstat(fd, &opened) == 0 && ::fstatat(AtFolder(folder_), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFile(opened, named))
+        ::unlinkat(AtFolder(folder_), name.c_str(), 0);
     // Renamed, the file is the target now: closing it releases the lock.
+    ForgetTemporary(note_);
     ::close(fd);
     handle_ = -1;
     return TReplaceResult::Replaced;

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 
@@ -21,22 +22,60 @@ void HoldClosedStream(int fd) {
     if (IsClosed(fd)) ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
 }
 
-// Echo off while the object lives, when standard input is a terminal.
+// The signals that end the program from the keyboard or from outside. The
+// echo must come back before any of them ends it.
+constexpr std::array kEndingSignals = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+
+// What a signal handler restores: the settings from before the echo went
+// off, and each signal's handling from before the prompt.
+termios settingsToRestore{};
+std::array<struct sigaction, kEndingSignals.size()> handlingBefore{};
+
+// Puts the echo back, then hands the signal on to its handling from before
+// (the removal of temporaries, or the default action that ends the
+// program): raised again, it is delivered once this returns.
+extern "C" void RestoreEchoAndGoOn(int signal) {
+    const int savedErrno = errno;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &settingsToRestore);
+    for (size_t k = 0; k < kEndingSignals.size(); ++k)
+        if (kEndingSignals[k] == signal) ::sigaction(signal, &handlingBefore[k], nullptr);
+    ::raise(signal);
+    errno = savedErrno;
+}
+
+// Echo off while the object lives, when standard input is a terminal; a
+// signal that ends the program meanwhile turns it back on first.
 class TEchoOff {
 public:
     TEchoOff() : terminal_(::tcgetattr(STDIN_FILENO, &saved_) == 0) {
         if (!terminal_) return;
+        settingsToRestore = saved_;
+        RestoreOnSignals();
         termios quiet = saved_;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
     ~TEchoOff() {
-        if (terminal_) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+        if (!terminal_) return;
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+        for (size_t k = 0; k < kEndingSignals.size(); ++k) ::sigaction(kEndingSignals[k], &handlingBefore[k], nullptr);
     }
     TEchoOff(const TEchoOff&) = delete;
     TEchoOff& operator=(const TEchoOff&) = delete;
 
 private:
+    // A signal the program ignores (started under nohup) stays ignored.
+    static void RestoreOnSignals() {
+        struct sigaction restore {};
+        restore.sa_handler = RestoreEchoAndGoOn;
+        sigemptyset(&restore.sa_mask);
+        for (const int signal : kEndingSignals) sigaddset(&restore.sa_mask, signal);
+        for (size_t k = 0; k < kEndingSignals.size(); ++k) {
+            ::sigaction(kEndingSignals[k], nullptr, &handlingBefore[k]);
+            if (handlingBefore[k].sa_handler != SIG_IGN) ::sigaction(kEndingSignals[k], &restore, nullptr);
+        }
+    }
+
     termios saved_{};
     bool terminal_;
 };

@@ -15,6 +15,8 @@
 #include <random>
 #include <string>
 
+#include "Signals.h"
+
 namespace fs = std::filesystem;
 
 namespace orbel {
@@ -166,6 +168,15 @@ bool NameFits(const fs::path& path) {
 }
 
 TTemporaryFile::TTemporaryFile(const fs::path& folder, const fs::path& model) {
+    Create(folder, model);
+}
+
+// The held folder cannot change meanwhile, so its path names it.
+TTemporaryFile::TTemporaryFile(const TFolderHandle& folder, const fs::path& model) {
+    Create(folder.Path(), model);
+}
+
+void TTemporaryFile::Create(const fs::path& folder, const fs::path& model) {
     const DWORD attributes = KeptAttributes(model);
     for (int attempt = 0; attempt < 8 && handle_ < 0; ++attempt) {
         path_ = folder / TemporaryName();
@@ -177,8 +188,13 @@ TTemporaryFile::TTemporaryFile(const fs::path& folder, const fs::path& model) {
             if (::GetLastError() == ERROR_FILE_EXISTS) continue;
             break;
         }
-        handle_ = reinterpret_cast<std::intptr_t>(file);
+        Hold(reinterpret_cast<std::intptr_t>(file));
     }
+}
+
+void TTemporaryFile::Hold(std::intptr_t handle) {
+    handle_ = handle;
+    note_ = NoteTemporary(kNoFolderHandle, path_, handle_);
 }
 
 // A hard link (CreateHardLinkW) on a volume that has them; CopyFileW to a new
@@ -200,16 +216,24 @@ TTemporaryFile TTemporaryFile::LinkOrCopy(const fs::path& source, const fs::path
             }
         }
         if (made.path_.empty() || !Exists(made.path_)) continue;
-        made.handle_ = OpenHeld(made.path_, link);
-        if (made.IsOpen()) return made;
+        const std::intptr_t held = OpenHeld(made.path_, link);
+        if (held != kNoHandle) {
+            made.Hold(held);
+            return made;
+        }
         ::DeleteFileW(made.path_.c_str());
     }
     return TTemporaryFile();
 }
 
 TTemporaryFile::~TTemporaryFile() {
+    Discard();
+}
+
+void TTemporaryFile::Discard() noexcept {
     if (handle_ < 0) return;
-    ::CloseHandle(AsHandle(handle_));
+    ForgetTemporary(std::exchange(note_, -1));
+    ::CloseHandle(AsHandle(std::exchange(handle_, -1)));
     ::DeleteFileW(path_.c_str());
 }
 
@@ -221,10 +245,21 @@ bool TTemporaryFile::Write(std::string_view bytes) {
 // cannot be renamed; MOVEFILE_WRITE_THROUGH returns once the new name is on
 // the disk. No temporary stays behind after a failure.
 TReplaceResult TTemporaryFile::Replace(const fs::path& target) {
+    return ReplaceAt(kNoFolderHandle, target);
+}
+
+TReplaceResult TTemporaryFile::Replace(const TFolderHandle& folder, const fs::path& name) {
+    return ReplaceAt(kNoFolderHandle, folder.Path() / name);
+}
+
+// Windows names every file by its path: `folder` is never a handle here.
+TReplaceResult TTemporaryFile::ReplaceAt(std::intptr_t, const fs::path& target) {
     if (handle_ < 0) return TReplaceResult::Failed;
     // A hard link's handle may not write, and has nothing of its own to flush.
     if (!::FlushFileBuffers(AsHandle(handle_)) && ::GetLastError() != ERROR_ACCESS_DENIED)
         return TReplaceResult::WriteFailed;
+    // Closed, it can no longer be removed by a handler; the name goes below.
+    ForgetTemporary(note_);
     ::CloseHandle(AsHandle(handle_));
     handle_ = kNoHandle;
     const bool moved =

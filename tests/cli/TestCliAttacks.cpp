@@ -13,6 +13,7 @@
 
 #include "CliAttacks.h"
 #include "FileSystem.h"
+#include "FolderSnapshot.h"
 #include "Personality.h"
 #include "Process.h"
 #include "TempFolder.h"
@@ -206,10 +207,9 @@ TEST_F(CliAttacks, FileSizeLimitIsAnOrdinaryWriteError) {
               std::string::npos)
         << r.err;
     TSnapshot after = Snapshot(temp.Path());
-    EXPECT_EQ(after["prog/data/talk.obd"], "{$:x}\r\n");
-    after.erase("prog/data/talk.obd");
+    EXPECT_EQ(after["prog/data"], "<folder>");
     after.erase("prog/data");
-    EXPECT_EQ(after, before) << "only the output before the failing one, whole";
+    EXPECT_EQ(after, before) << "no output replaced, none half-written";
 }
 
 // A run waits for nobody: while another process holds a folder, a batch or

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "TempFolder.h"
+#include "posix/ExecProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -34,8 +35,6 @@ bool ApplyOptions(const TProcessOptions& options) {
         return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
     return true;
 }
-
-constexpr unsigned kHangSeconds = 30;
 
 // In the child: the descriptor as a standard stream, or that stream closed
 // when `fd` is -1.
@@ -62,13 +61,7 @@ void Place(int fd, int standard) {
     if (pipe[1] >= 0) ::close(pipe[1]);
     for (int k = 0; k < 3; ++k) Place(fds[k], k);
     if (!ApplyOptions(options)) ::_exit(126);
-    ::alarm(kHangSeconds);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+    ExecProgram(program, args);
 }
 
 // A folder for the child's standard streams; readable by an unprivileged child.

@@ -1,0 +1,32 @@
+#pragma once
+// Ending on an interrupt without leaving work behind: SIGINT, SIGTERM, SIGHUP
+// and SIGQUIT (on Windows the console's Ctrl-C, Ctrl-Break and closing)
+// remove the temporary files the process has open, then end it as the signal
+// alone would have, with the same status. Its locks end with the process.
+// Each system has its own implementation file.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+namespace orbel {
+
+// Installs the handlers. Called once at start-up, before any temporary is
+// made.
+void RemoveTemporariesOnInterrupt();
+
+// A temporary file for the handlers to remove: `folder` the folder handle
+// its name is relative to (kNoFolderHandle for a name relative to the
+// current folder, or a whole path), `file` its open handle. The note lasts
+// until ForgetTemporary. A process holds few temporaries at once; beyond a
+// fixed number they go unnoted (the next run in their folder removes them).
+inline constexpr std::intptr_t kNoFolderHandle = -1;
+int NoteTemporary(std::intptr_t folder, const std::filesystem::path& name, std::intptr_t file);
+// Takes back a note of NoteTemporary; -1 (no note) is ignored.
+void ForgetTemporary(int note);
+
+// Runs `work` with the interrupts held back on this thread (delivered once it
+// returns), so that a temporary is made and noted as one. On Windows, whose
+// interrupts arrive on a thread of their own, it only runs `work`.
+void WithInterruptsDeferred(const std::function<void()>& work);
+
+}  // namespace orbel

@@ -1,0 +1,51 @@
+#include "FolderHandle.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace fs = std::filesystem;
+
+namespace orbel {
+
+namespace {
+
+// O_NOFOLLOW refuses a link in the last place; O_DIRECTORY anything but a
+// folder.
+int OpenFolderAt(int parent, const char* name, bool followLink) {
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+    return ::openat(parent, name, flags);
+}
+
+}  // namespace
+
+std::optional<TFolderHandle> TFolderHandle::Open(const fs::path& path) {
+    const int fd = OpenFolderAt(AT_FDCWD, path.empty() ? "." : path.c_str(), true);
+    if (fd < 0) return std::nullopt;
+    return TFolderHandle(path, fd);
+}
+
+std::optional<TFolderHandle> TFolderHandle::Sub(const fs::path& name, bool make) const {
+    const int parent = static_cast<int>(handle_);
+    if (make && ::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) return std::nullopt;
+    const int fd = OpenFolderAt(parent, name.c_str(), false);
+    if (fd < 0) return std::nullopt;
+    return TFolderHandle(path_ / name, fd);
+}
+
+TFolderHandle::~TFolderHandle() {
+    if (handle_ != kClosed) ::close(static_cast<int>(handle_));
+}
+
+TFolderHandle& TFolderHandle::operator=(TFolderHandle&& other) noexcept {
+    if (this != &other) {
+        if (handle_ != kClosed) ::close(static_cast<int>(handle_));
+        path_ = std::move(other.path_);
+        handle_ = std::exchange(other.handle_, kClosed);
+    }
+    return *this;
+}
+
+}  // namespace orbel
