@@ -13,7 +13,6 @@
 
 #include "CliAttacks.h"
 #include "FileSystem.h"
-#include "FolderSnapshot.h"
 #include "Personality.h"
 #include "Process.h"
 #include "TempFolder.h"
