@@ -145,6 +145,10 @@ public:
     // Whether every line read so far was followed by CR LF, so that the
     // bytes read are those a line list writes for the lines.
     bool BreaksAreCrLf() const { return breaksAreCrLf_; }
+    // What ended the line Next gave last: the end of the text when it had
+    // no break.
+    enum class TLineBreak { CrLf, Cr, Lf, Nul, End };
+    TLineBreak LastBreak() const { return lastBreak_; }
 
 private:
     bool Fill();
@@ -158,6 +162,7 @@ private:
     bool ended_ = false;
     bool cutAtNul_ = false;
     bool breaksAreCrLf_ = true;
+    TLineBreak lastBreak_ = TLineBreak::End;
 };
 
 // Bytes below 32 (NUL, tab, line breaks, escapes): no part of a line of
