@@ -49,8 +49,7 @@ inline constexpr std::string_view kLineBreakText = "この行の改行が CR LF 
 inline constexpr std::string_view kByteOrderMarkText = "ファイルの先頭にバイトオーダーマークがあります";
 inline constexpr std::string_view kEncipheredText =
     "暗号化されたファイルです。--key-file で鍵を指定すると中身も調べます";
-inline constexpr std::string_view kWrongKeyText =
-    "復号した行がコードページ 932 の文字になりません。鍵が違うようです";
+inline constexpr std::string_view kWrongKeyText = "鍵が違うようです (ファイルの先頭行に書かれた鍵と合いません)";
 
 // Files that cannot be checked.
 inline constexpr std::string_view kNoControlFileText = "フォルダ %1 には制御ファイル (.obc) がありません";

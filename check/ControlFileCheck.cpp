@@ -54,9 +54,6 @@ public:
     std::vector<fs::path> Run() {
         for (size_t k = 0; k < kKeyCount; ++k)
             if (values_[k].line == 0) Report(0, kControlKeyMissing, {Shown(kControlKeys[k])});
-        Value(kVersion, [](TAnsiView v) { return v.Bytes() == "211"; }, kControlVersion);
-        Value(kTransparent, [](TAnsiView v) { return v.Bytes() == "true" || v.Bytes() == "false"; },
-              kControlTransparent);
         return DataFiles();
     }
 
@@ -73,7 +70,8 @@ private:
             const bool hasValue = reader.Next(value);
             line += hasValue;
             if (!hasValue) Report(keyLine, kControlValueMissing, {Shown(key)});
-            const auto found = std::ranges::find_if(kControlKeys, [&](TAnsiView k) { return k.Bytes() == key.Bytes(); });
+            const auto found =
+                std::ranges::find_if(kControlKeys, [&](TAnsiView k) { return k.Bytes() == key.Bytes(); });
             if (found == kControlKeys.end()) {
                 Report(keyLine, kControlKeyUnknown, {Shown(key)});
                 continue;
@@ -83,16 +81,19 @@ private:
                 Report(keyLine, kControlKeyRepeated, {Shown(key)});
                 continue;
             }
-            if (latest && k < *latest)
-                Report(keyLine, kControlKeyOrder, {Shown(key), Shown(kControlKeys[*latest])});
+            if (latest && k < *latest) Report(keyLine, kControlKeyOrder, {Shown(key), Shown(kControlKeys[*latest])});
             if (!latest || k > *latest) latest = k;
             values_[k] = {hasValue ? value : TAnsiText(), line, hasValue};
+            if (hasValue) CheckValue(k);
         }
     }
 
-    template <class Valid>
-    void Value(size_t k, Valid valid, const TFindingKind& kind) {
-        if (values_[k].given && !valid(values_[k].text)) Report(values_[k].line, kind, {Shown(values_[k].text)});
+    // The two values a conversion writes the same for every personality.
+    void CheckValue(size_t k) {
+        const std::string_view value = values_[k].text.Bytes();
+        if (k == kVersion && value != "211") Report(values_[k].line, kControlVersion, {Shown(values_[k].text)});
+        if (k == kTransparent && value != "true" && value != "false")
+            Report(values_[k].line, kControlTransparent, {Shown(values_[k].text)});
     }
 
     // The data folder relative to the control file, and each data file in

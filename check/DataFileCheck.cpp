@@ -18,10 +18,6 @@ using TLineBreak = TLineReader::TLineBreak;
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-bool HasInvalidByte(std::u16string_view text) {
-    return std::ranges::any_of(text, [](char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; });
-}
-
 // One read of the file. The line checks of a second conversion are left to
 // their own read, made only when they are not the file's rule (see
 // CheckDataFile), so that memory holds one line either way.
@@ -32,15 +28,14 @@ public:
         : path_(path), shown_(shown), key_(key), sink_(sink), twiceOnly_(twiceConvertedOnly) {}
 
     // False when the file could not be checked to its end: enciphered
-    // without a key, or deciphered with a wrong one.
+    // without a key, or with another key than the one given.
     bool Run() {
         TLineReader reader(path_, kInputLimit);
         TAnsiText raw;
         while (reader.Next(raw)) {
             ++number_;
             if (!Line(raw)) return false;
-            if (const auto end = reader.LastBreak(); end != TLineBreak::CrLf && end != TLineBreak::End)
-                Break(end);
+            if (const auto end = reader.LastBreak(); end != TLineBreak::CrLf && end != TLineBreak::End) Break(end);
         }
         if (reader.CutAtNul() && !nulReported_) Report(number_ + 1, 1, kNulByte);
         return true;
@@ -68,10 +63,6 @@ private:
         }
         const std::u16string text = Cp932ToUnicode(line);
         lastLength_ = text.size();
-        if (crypt_ && !keyConfirmed_ && HasInvalidByte(text)) {
-            Report(number_, 1, kWrongKey);
-            return false;
-        }
         ++checkedLines_;
         bool twice = false;
         for (const TLineFinding& finding : CheckDataLine(text)) {
@@ -87,10 +78,8 @@ private:
 
     // The header line of an enciphered file: the lines after it are checked
     // deciphered, when there is a key. The header carries the key the file
-    // was enciphered with: when it is this key's header, the key is right
-    // and a byte outside code page 932 is the file's own. Otherwise (a wrong
-    // key, or a build with another header key) deciphered text that is not
-    // code page 932 says the key is wrong.
+    // was enciphered with, so a header this key does not make says the key
+    // is wrong, also for text that would decipher into other valid bytes.
     bool Header(TAnsiView line) {
         if (!key_) {
             Report(1, 1, kEnciphered);
@@ -98,7 +87,10 @@ private:
         }
         TCrypt encipher(kEncipher);
         encipher.SetKey(*key_);
-        keyConfirmed_ = encipher.HeaderLine() == line;
+        if (encipher.HeaderLine() != line) {
+            Report(1, 1, kWrongKey);
+            return false;
+        }
         crypt_.emplace(kDecipher);
         crypt_->SetKey(*key_);
         return true;
@@ -125,7 +117,6 @@ private:
     TFindingSink& sink_;
     bool twiceOnly_;
     std::optional<TCrypt> crypt_;
-    bool keyConfirmed_ = false;
     size_t number_ = 0;
     size_t lastLength_ = 0;
     size_t checkedLines_ = 0;

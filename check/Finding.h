@@ -17,11 +17,11 @@ struct TFindingKind {
 };
 
 struct TFinding {
-    std::string path;    // as the user gave it or as the control file leads to it, made visible
-    size_t line = 0;     // 1-based; 0 when the finding is about the whole file
-    size_t column = 0;   // 1-based, in characters; 0 with line 0
+    std::string path;   // as the user gave it or as the control file leads to it, made visible
+    size_t line = 0;    // 1-based; 0 when the finding is about the whole file
+    size_t column = 0;  // 1-based, in characters; 0 with line 0
     const TFindingKind* kind = nullptr;
-    std::string message; // the kind's text, filled
+    std::string message;  // the kind's text, filled
 };
 
 // Where the findings go, one at a time as they are found.

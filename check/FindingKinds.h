@@ -31,8 +31,7 @@ inline constexpr TFindingKind kPatternBracket{"pattern-unclosed-bracket", Error,
 inline constexpr TFindingKind kPatternParen{"pattern-unclosed-paren", Error, kPatternParenText};
 inline constexpr TFindingKind kPatternStrayParen{"pattern-stray-paren", Error, kPatternStrayParenText};
 inline constexpr TFindingKind kPatternBackslash{"pattern-trailing-backslash", Error, kPatternBackslashText};
-inline constexpr TFindingKind kPatternNothingToRepeat{"pattern-nothing-to-repeat", Error,
-                                                      kPatternNothingToRepeatText};
+inline constexpr TFindingKind kPatternNothingToRepeat{"pattern-nothing-to-repeat", Error, kPatternNothingToRepeatText};
 inline constexpr TFindingKind kPatternWildcard{"pattern-wildcard", Warning, kPatternWildcardText};
 inline constexpr TFindingKind kGifImage{"gif-image", Note, kGifImageText};
 inline constexpr TFindingKind kNotCp932{"not-cp932", Error, kNotCp932Text};

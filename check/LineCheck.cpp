@@ -111,8 +111,9 @@ private:
         });
         for (const TTagSpellings& tag : tags) {
             if (tag.twiceFolded.empty()) continue;
-            ForEachTagAtBrace(folded, std::span(&tag, 1), &TTagSpellings::twiceFolded,
-                              [&](size_t, size_t at) { Add(at, kTwiceSpelling, {tag.twiceShown, tag.newShown}); });
+            ForEachTagAtBrace(folded, std::span(&tag, 1), &TTagSpellings::twiceFolded, [&](size_t, size_t at) {
+                Add(at, kTwiceSpelling, {tag.twiceShown, tag.newShown});
+            });
         }
     }
 

@@ -88,9 +88,7 @@ private:
         ++at_;
     }
 
-    void Add(size_t at, const TFindingKind& kind) {
-        problems_.push_back({at, &kind, std::u16string(1, pattern_[at])});
-    }
+    void Add(size_t at, const TFindingKind& kind) { problems_.push_back({at, &kind, std::u16string(1, pattern_[at])}); }
 
     enum class TPrevious { Nothing, Atom, Quantifier };
 

@@ -12,9 +12,9 @@
 namespace orbel::check {
 
 struct TPatternProblem {
-    size_t at;                // index in the field
+    size_t at;  // index in the field
     const TFindingKind* kind;
-    std::u16string what;      // the character in question, for the message
+    std::u16string what;  // the character in question, for the message
 };
 
 // In the order of their places in the field.

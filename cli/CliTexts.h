@@ -35,4 +35,10 @@ inline constexpr std::string_view kInputLineText = "%1 の %2 行目";
 inline constexpr std::string_view kInputFileText = "ファイル %1";
 inline constexpr std::string_view kStdinText = "標準入力";
 
+// orbel check.
+inline constexpr std::string_view kCheckFormatText = "--format には text か json を指定してください";
+inline constexpr std::string_view kCheckNoPathText = "調べるファイルかフォルダを指定してください";
+// %1 errors, %2 warnings, %3 notes, %4 files checked.
+inline constexpr std::string_view kCheckSummaryText = "エラー %1 件、警告 %2 件、注意 %3 件 (%4 ファイル)";
+
 }  // namespace orbel::cli

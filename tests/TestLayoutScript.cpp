@@ -334,8 +334,8 @@ std::optional<std::size_t> FirstBraceWithoutPartner(std::u16string_view text) {
 
 TEST(UnclosedBrace, PointsAtTheFirstBraceTheLayoutCannotClose) {
     const std::pair<std::u16string_view, std::optional<std::size_t>> cases[] = {
-        {u"{a"sv, 0},     {u"}{"sv, 1},         {u"{{a}"sv, 0},        {u"{a}|{"sv, 4},
-        {u"{x}}{"sv, 4},  {u"{a}{b}{"sv, 6},    {u"{a}"sv, std::nullopt}, {u"a}"sv, std::nullopt},
+        {u"{a"sv, 0},          {u"}{"sv, 1},      {u"{{a}"sv, 0},           {u"{a}|{"sv, 4},
+        {u"{x}}{"sv, 4},       {u"{a}{b}{"sv, 6}, {u"{a}"sv, std::nullopt}, {u"a}"sv, std::nullopt},
         {u""sv, std::nullopt}, {u"{{}}{{}"sv, 4}, {u"｛a"sv, std::nullopt},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(UnclosedBrace(text), expected) << Visible(text);

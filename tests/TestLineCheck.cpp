@@ -78,7 +78,9 @@ TEST(LineCheck, FindsEachProblemAtItsColumn) {
         {"a.GIF b.gifx c.gif)", {{2, "gif-image"}, {15, "gif-image"}}},
         {"abc\x81", {{4, "not-cp932"}}},
         {"a\x81 b\x81 ", {{2, "not-cp932"}}},
-        {"a\x1b" "b\tc", {{2, "control-byte"}}},
+        {"a\x1b"
+         "b\tc",
+         {{2, "control-byte"}}},
     };
     for (const Case& c : cases) EXPECT_EQ(Found(c.line), c.expected) << testing::PrintToString(c.line);
 }
@@ -112,8 +114,9 @@ std::set<std::string> CheckNotes(TAnsiView converted) {
 // tag or the brace count exactly when the converter noted it.
 TEST(LineCheck, ReportsWhatTheConverterNotedOnItsOutput) {
     const std::vector<std::string> pieces = {
-        "{AutoStudy", "{topic}", Sjis("｛ｌｉｋｅ"), "{Like", "{", "}", "\"", "\",\"", ",", " ", "a", Sjis("ポ"),
-        "*", "?", "(", ")", "{$", "{RandomB", "{SSound:", "|", Sjis("（"), "[!", "[?]", "{AUTO", "STUDY}",
+        "{AutoStudy", "{topic}", Sjis("｛ｌｉｋｅ"), "{Like", "{",   "}",     "\"",     "\",\"", ",",
+        " ",          "a",       Sjis("ポ"),         "*",     "?",   "(",     ")",      "{$",    "{RandomB",
+        "{SSound:",   "|",       Sjis("（"),         "[!",    "[?]", "{AUTO", "STUDY}",
     };
     std::mt19937 random(2411);
     std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1), length(0, 8);

@@ -31,7 +31,8 @@ std::vector<TPlanted> Planted(const TRecordingSink& sink, const fs::path& folder
     std::vector<TPlanted> found;
     for (const TFinding& f : sink.findings) {
         const std::string file = PathFromUtf8(f.path).lexically_relative(folder).generic_string();
-        found.push_back({file, f.line, f.column, std::string(f.kind->code), std::string(SeverityName(f.kind->severity))});
+        found.push_back(
+            {file, f.line, f.column, std::string(f.kind->code), std::string(SeverityName(f.kind->severity))});
     }
     std::ranges::sort(found);
     return found;
@@ -91,10 +92,11 @@ TEST(PersonalityCheck, ConvertedCleanPersonalityReportsNothing) {
 }
 
 // An enciphered file is checked deciphered with the right key, at its
-// lines in the file; a wrong key is said once and stops that file.
+// lines in the file; a wrong key, even one that shares its first bytes or
+// that would decipher into valid text, is said once and stops that file.
 TEST(PersonalityCheck, EncipheredFilesWithAKey) {
     TempFolder temp;
-    TLineList lines = {"fine {$:x}", "{$old}"};
+    TLineList lines = {"fine {$:x}", "{$old}", "a\x81 b"_cp932};
     lines.push_back(Ansi("ポ{Topic}"));
     TCrypt crypt(kEncipher);
     crypt.SetKey(Ansi("正しい鍵"));
@@ -105,8 +107,12 @@ TEST(PersonalityCheck, EncipheredFilesWithAKey) {
         std::vector<TPlanted> expected;
     };
     const Case cases[] = {
-        {Ansi("正しい鍵"), {{"e.obd", 3, 1, "old-spelling", "warning"}, {"e.obd", 4, 2, "tag-withdrawn", "warning"}}},
-        {Ansi("違う鍵"), {{"e.obd", 2, 1, "wrong-key", "error"}}},
+        {Ansi("正しい鍵"),
+         {{"e.obd", 3, 1, "old-spelling", "warning"},
+          {"e.obd", 4, 2, "not-cp932", "error"},
+          {"e.obd", 5, 2, "tag-withdrawn", "warning"}}},
+        {Ansi("違う鍵"), {{"e.obd", 1, 1, "wrong-key", "error"}}},
+        {Ansi("正しい"), {{"e.obd", 1, 1, "wrong-key", "error"}}},
         {std::nullopt, {{"e.obd", 1, 1, "enciphered", "note"}}},
     };
     for (const Case& c : cases) {

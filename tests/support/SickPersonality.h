@@ -66,14 +66,39 @@ inline const std::vector<TSickLine>& SickTalkLines() {
 inline void WriteSickPersonality(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     fs::create_directories(folder / "sick");
-    WriteBytes(folder / "sick.obc",
-               Crlf({"version", "210", "name", "Sick", "name", "Again", "folder", "sick", "colour", "red",
-                     "transparentbitmap", "maybe", "data02", "talk.obd", "dataa2", "a2.obd", "dataa1", "a1.obd",
-                     "datab1", "b1.obd", "datab2", "B2.obd", "datac1", "gone.obd", "datac2"}));
-    WriteBytes(folder / "other.obc",
-               Crlf({"version", "211", "name", "Other", "folder", "nowhere", "defaultbitmap", "o.bmp",
-                     "transparentbitmap", "true", "data02", "talk.obd", "dataa1", "a1.obd", "dataa2", "a2.obd",
-                     "datab1", "b1.obd", "datab2", "b2.obd", "datac1", "c1.obd", "datac2", "c2.obd"}));
+    WriteBytes(folder / "sick.obc", Crlf({"version",
+                                          "210",
+                                          "name",
+                                          "Sick",
+                                          "name",
+                                          "Again",
+                                          "folder",
+                                          "sick",
+                                          "colour",
+                                          "red",
+                                          "transparentbitmap",
+                                          "maybe",
+                                          "data02",
+                                          "talk.obd",
+                                          "dataa2",
+                                          "a2.obd",
+                                          "dataa1",
+                                          "a1.obd",
+                                          "datab1",
+                                          "b1.obd",
+                                          "datab2",
+                                          "B2.obd",
+                                          "datac1",
+                                          "gone.obd",
+                                          "datac2"}));
+    WriteBytes(folder / "other.obc", Crlf({"version",       "211",    "name",
+                                           "Other",         "folder", "nowhere",
+                                           "defaultbitmap", "o.bmp",  "transparentbitmap",
+                                           "true",          "data02", "talk.obd",
+                                           "dataa1",        "a1.obd", "dataa2",
+                                           "a2.obd",        "datab1", "b1.obd",
+                                           "datab2",        "b2.obd", "datac1",
+                                           "c1.obd",        "datac2", "c2.obd"}));
     std::string talk;
     for (size_t i = 0; i < SickTalkLines().size(); ++i)
         talk += SickTalkLines()[i].bytes + (i + 1 < SickTalkLines().size() ? "\r\n" : "\n");
@@ -92,18 +117,12 @@ inline void WriteSickPersonality(const std::filesystem::path& folder) {
 // relative to `folder`.
 inline std::vector<TPlanted> SickFindings() {
     std::vector<TPlanted> planted = {
-        {"sick.obc", 2, 1, "control-version", "error"},
-        {"sick.obc", 5, 1, "control-key-repeated", "error"},
-        {"sick.obc", 9, 1, "control-key-unknown", "error"},
-        {"sick.obc", 12, 1, "control-transparent", "error"},
-        {"sick.obc", 17, 1, "control-key-order", "warning"},
-        {"sick.obc", 24, 1, "data-file-missing", "error"},
-        {"sick.obc", 25, 1, "control-value-missing", "error"},
-        {"sick.obc", 0, 0, "control-key-missing", "error"},
-        {"other.obc", 6, 1, "folder-missing", "error"},
-        {"sick/a1.obd", 2, 4, "nul-byte", "error"},
-        {"sick/a2.obd", 1, 1, "byte-order-mark", "warning"},
-        {"sick/b1.obd", 1, 1, "enciphered", "note"},
+        {"sick.obc", 2, 1, "control-version", "error"},        {"sick.obc", 5, 1, "control-key-repeated", "error"},
+        {"sick.obc", 9, 1, "control-key-unknown", "error"},    {"sick.obc", 12, 1, "control-transparent", "error"},
+        {"sick.obc", 17, 1, "control-key-order", "warning"},   {"sick.obc", 24, 1, "data-file-missing", "error"},
+        {"sick.obc", 25, 1, "control-value-missing", "error"}, {"sick.obc", 0, 0, "control-key-missing", "error"},
+        {"other.obc", 6, 1, "folder-missing", "error"},        {"sick/a1.obd", 2, 4, "nul-byte", "error"},
+        {"sick/a2.obd", 1, 1, "byte-order-mark", "warning"},   {"sick/b1.obd", 1, 1, "enciphered", "note"},
         {"sick/b2.obd", 0, 0, "converted-twice", "warning"},
     };
 #ifndef _WIN32
