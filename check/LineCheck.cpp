@@ -125,17 +125,29 @@ private:
             if (field.text.starts_with(TwiceConvertedWildcard()))
                 Add(field.start, kTwiceSpelling,
                     {Utf16ToUtf8(TwiceConvertedWildcard()), Utf16ToUtf8(PatternToRegex(u"*"))});
+            TFieldPlaces places(field);
             for (const TPatternProblem& problem : CheckPattern(field.text))
-                Add(IndexInLine(field, problem.at), *problem.kind, {Utf16ToUtf8(problem.what)});
+                Add(places.InLine(problem.at), *problem.kind, {Utf16ToUtf8(problem.what)});
         }
     }
 
-    // Each quotation mark inside a quoted field stands doubled in the line.
-    static size_t IndexInLine(const TRecordField& field, size_t at) {
-        if (!field.quoted) return field.start + at;
-        const auto marks = std::count(field.text.begin(), field.text.begin() + static_cast<std::ptrdiff_t>(at), u'"');
-        return field.start + at + static_cast<size_t>(marks);
-    }
+    // Places in a field as places in the line: each quotation mark inside a
+    // quoted field stands doubled there. Asked in increasing order, so the
+    // marks are counted once.
+    class TFieldPlaces {
+    public:
+        explicit TFieldPlaces(const TRecordField& field) : field_(field) {}
+        size_t InLine(size_t at) {
+            if (!field_.quoted) return field_.start + at;
+            for (; counted_ < at; ++counted_) marks_ += field_.text[counted_] == u'"';
+            return field_.start + at + marks_;
+        }
+
+    private:
+        const TRecordField& field_;
+        size_t counted_ = 0;
+        size_t marks_ = 0;
+    };
 
     // ".gif" in any case of its ASCII letters, as the conversion replaces
     // it, where it ends a name.
