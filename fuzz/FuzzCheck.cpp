@@ -30,13 +30,25 @@ private:
     size_t size_;
 };
 
+// The files of the inputs, in a folder of this process removed at its end.
+class TFolder {
+public:
+    TFolder() : path_(fs::temp_directory_path() / ("orbel-fuzz-check-" + std::to_string(getpid()))) {
+        fs::create_directories(path_);
+    }
+    ~TFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        const fs::path made = fs::temp_directory_path() / ("orbel-fuzz-check-" + std::to_string(getpid()));
-        fs::create_directories(made);
-        return made;
-    }();
-    return folder;
+    static const TFolder folder;
+    return folder.Path();
 }
 
 }  // namespace
