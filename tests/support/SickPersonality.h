@@ -123,10 +123,12 @@ inline std::vector<TPlanted> SickFindings() {
         {"sick.obc", 25, 1, "control-value-missing", "error"}, {"sick.obc", 0, 0, "control-key-missing", "error"},
         {"other.obc", 6, 1, "folder-missing", "error"},        {"sick/a1.obd", 2, 4, "nul-byte", "error"},
         {"sick/a2.obd", 1, 1, "byte-order-mark", "warning"},   {"sick/b1.obd", 1, 1, "enciphered", "note"},
-        {"sick/b2.obd", 0, 0, "converted-twice", "warning"},
     };
-#ifndef _WIN32
-    // Windows finds the name in any letter case.
+#ifdef _WIN32
+    // Windows opens the name as the control file writes it, in any letter case.
+    planted.push_back({"sick/B2.obd", 0, 0, "converted-twice", "warning"});
+#else
+    planted.push_back({"sick/b2.obd", 0, 0, "converted-twice", "warning"});
     planted.push_back({"sick.obc", 22, 1, "name-case", "note"});
 #endif
     for (size_t i = 0; i < SickTalkLines().size(); ++i) {
