@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Arguments.h"
+#include "CheckCommand.h"
 #include "CliTexts.h"
 #include "Console.h"
 #include "ConvertCommand.h"
@@ -41,6 +42,7 @@ const std::vector<TCommand>& Commands() {
         {kDecryptUsage, [](const auto& args) { return CryptCommand(kDecipher, args); }},
         {kLayoutUsage, LayoutCommand},
         {kJoinUsage, JoinCommand},
+        {kCheckUsage, CheckCommand},
     };
     return commands;
 }

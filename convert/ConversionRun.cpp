@@ -8,6 +8,7 @@
 #include "Blanks.h"
 #include "ByteLineConverter.h"
 #include "CodePage932.h"
+#include "ConversionTables.h"
 #include "ConvertTexts.h"
 #include "Exception.h"
 #include "FileIO.h"
@@ -26,11 +27,10 @@ namespace orbel {
 
 namespace {
 
-constexpr size_t kSlotCount = 7;
+using conversion::kSlotKeys;
+constexpr size_t kSlotCount = kSlotKeys.size();
 constexpr size_t kFirstSlotLine = 3;
 constexpr size_t kMinimumLines = 11;
-constexpr std::array<TAnsiView, kSlotCount> kSlotKeys = {"data02", "dataa1", "dataa2", "datab1",
-                                                         "datab2", "datac1", "datac2"};
 
 struct TSlot {
     std::u16string fileName;    // as the basic file names it

@@ -2,7 +2,10 @@
 // The fixed tables of the line conversion, shared by the character-level
 // converter and the one that works on code page 932 bytes.
 #include <algorithm>
+#include <array>
 #include <string_view>
+
+#include "AnsiText.h"
 
 namespace orbel::conversion {
 
@@ -20,13 +23,14 @@ inline constexpr TReplacement kTagReplacements[] = {
 struct TNotice {
     std::u16string_view foldedPattern;
     std::u16string_view note;
+    bool withdrawn;  // the tag is gone; otherwise its behaviour changed
 };
 
 // Tags withdrawn or changed in meaning; looked for in the folded line as it came in.
 inline constexpr TNotice kNotices[] = {
-    {u"{AUTOSTUDY", u"廃止されたタグ{AutoStudy}"},
-    {u"{TOPIC", u"廃止されたタグ{Topic}"},
-    {u"{LIKE", u"仕様が変更されたタグ{Like}"},
+    {u"{AUTOSTUDY", u"廃止されたタグ{AutoStudy}", true},
+    {u"{TOPIC", u"廃止されたタグ{Topic}", true},
+    {u"{LIKE", u"仕様が変更されたタグ{Like}", false},
 };
 
 inline constexpr std::u16string_view kBraceNote = u"{} の数が合っていません";
@@ -37,6 +41,15 @@ inline constexpr TReplacement kPatternSubstitutions[] = {
     {u"(", u"\\("},   {u"（", u"\\("}, {u")", u"\\)"},   {u"）", u"\\)"},   {u"+", u"\\+"},
     {u"＋", u"\\+"},  {u"*", u".*"},   {u"[!", u"[^"},
 };
+
+// The keys of the control file before the data files, in the order a
+// conversion writes them, each on a line of its own before its value.
+inline constexpr std::array<TAnsiView, 5> kLeadingControlKeys = {"version", "name", "folder", "defaultbitmap",
+                                                                 "transparentbitmap"};
+
+// The control file lists the seven data files under these keys, in slot order.
+inline constexpr std::array<TAnsiView, 7> kSlotKeys = {"data02", "dataa1", "dataa2", "datab1",
+                                                       "datab2", "datac1", "datac2"};
 
 // Every tag pattern and notice starts with a brace, so a line is searched
 // for all of them only where it has a brace.

@@ -1,13 +1,13 @@
 #include "LineConverter.h"
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "Blanks.h"
 #include "CodePage932.h"
 #include "ConversionTables.h"
 #include "Fold.h"
+#include "TagSearch.h"
 #include "TextReplace.h"
 
 namespace orbel {
@@ -37,13 +37,7 @@ const std::vector<TFoldedReplacement>& FoldedTagReplacements() {
 template <class Entries, class Pattern>
 unsigned PatternsAtBraces(std::u16string_view folded, const Entries& entries, Pattern pattern) {
     unsigned found = 0;
-    for (size_t i = folded.find(u'{'); i != std::u16string_view::npos; i = folded.find(u'{', i + 1)) {
-        unsigned bit = 1;
-        for (const auto& entry : entries) {
-            if (folded.substr(i).starts_with(std::invoke(pattern, entry))) found |= bit;
-            bit <<= 1;
-        }
-    }
+    ForEachTagAtBrace(folded, entries, pattern, [&found](size_t k, size_t) { found |= 1u << k; });
     return found;
 }
 
@@ -81,15 +75,15 @@ void SkipBlanks(std::u16string_view line, size_t& i) {
 
 // A quoted field from the opening mark at line[i]; a doubled mark inside
 // stands for one, and a field without its closing mark runs to the end.
-std::u16string ReadQuotedField(std::u16string_view line, size_t& i) {
-    std::u16string field;
+TRecordField ReadQuotedField(std::u16string_view line, size_t& i) {
+    TRecordField field{{}, i + 1, true};
     for (++i; i < line.size();) {
         const size_t mark = std::min(line.find(u'"', i), line.size());
-        field.append(line.substr(i, mark - i));
+        field.text.append(line.substr(i, mark - i));
         i = mark;
         if (i == line.size()) break;
         if (i + 1 < line.size() && line[i + 1] == u'"') {
-            field.push_back(u'"');
+            field.text.push_back(u'"');
             i += 2;
         } else {
             ++i;
@@ -100,8 +94,8 @@ std::u16string ReadQuotedField(std::u16string_view line, size_t& i) {
 }
 
 // The fields of a comma-separated line of optionally quoted fields.
-std::vector<std::u16string> SplitCommaText(std::u16string_view line) {
-    std::vector<std::u16string> fields;
+std::vector<TRecordField> SplitCommaText(std::u16string_view line) {
+    std::vector<TRecordField> fields;
     size_t i = 0;
     SkipBlanks(line, i);
     // A NUL outside a quoted field ends the fields: it ends an unquoted
@@ -112,7 +106,7 @@ std::vector<std::u16string> SplitCommaText(std::u16string_view line) {
         } else {
             const size_t start = i;
             while (i < line.size() && line[i] != u',' && !IsBlankOrNul(line[i])) ++i;
-            fields.emplace_back(line.substr(start, i - start));
+            fields.push_back({std::u16string(line.substr(start, i - start)), start, false});
         }
         SkipBlanks(line, i);
         if (i < line.size() && line[i] == u',') {
@@ -133,14 +127,20 @@ std::u16string PatternToRegex(std::u16string_view field) {
     return result;
 }
 
+std::vector<TRecordField> RecordFields(std::u16string_view line) {
+    if (!MayBeRecord(line)) return {};
+    std::vector<TRecordField> fields = SplitCommaText(line);
+    if (fields.size() != 2 && fields.size() != 3) fields.clear();
+    return fields;
+}
+
 std::u16string ConvertRecordLine(std::u16string_view line) {
-    if (!MayBeRecord(line)) return std::u16string(line);
-    const std::vector<std::u16string> fields = SplitCommaText(line);
-    if (fields.size() != 2 && fields.size() != 3) return std::u16string(line);
+    const std::vector<TRecordField> fields = RecordFields(line);
+    if (fields.empty()) return std::u16string(line);
     // The leading fields are patterns; the last one is the answer, kept as it is.
     std::u16string record = u"\"";
-    for (size_t k = 0; k + 1 < fields.size(); ++k) record.append(PatternToRegex(fields[k])).append(u"\",\"");
-    return record.append(fields.back()).append(u"\"");
+    for (size_t k = 0; k + 1 < fields.size(); ++k) record.append(PatternToRegex(fields[k].text)).append(u"\",\"");
+    return record.append(fields.back().text).append(u"\"");
 }
 
 bool BracesUnbalanced(std::u16string_view line) {

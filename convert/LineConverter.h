@@ -5,6 +5,7 @@
 // author must fix by hand.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "AnsiText.h"
 
@@ -19,6 +20,19 @@ struct TConvertedLine {
 // written: the reference that the faster TByteLineConverter (ByteLineConverter.h)
 // is held to by its tests and its fuzz target.
 TConvertedLine ConvertLine(TAnsiView line);
+
+// One field of a record as the comma-text rule reads it. `start` is where
+// its text begins in the line: after the opening mark of a quoted field,
+// inside which each doubled mark stands for one.
+struct TRecordField {
+    std::u16string text;
+    size_t start = 0;
+    bool quoted = false;
+};
+
+// The fields of a record of two or three fields, whose fields before the
+// last are match patterns; empty for any other line.
+std::vector<TRecordField> RecordFields(std::u16string_view line);
 
 // Rebuilds a record of two or three quoted fields with its pattern fields
 // converted; any other line comes back unchanged.

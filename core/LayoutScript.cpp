@@ -9,6 +9,23 @@
 
 namespace orbel {
 
+// Every "{" must have a partner; a "}" with no "{" open is ordinary text.
+// The layout's walk skips each closed group whole, so the first "{" it meets
+// without a partner is the one that last opened a group from depth zero.
+std::optional<std::size_t> UnclosedBrace(std::u16string_view text) {
+    std::size_t depth = 0;
+    std::size_t outermost = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'{') {
+            if (depth++ == 0) outermost = i;
+        } else if (text[i] == u'}' && depth > 0) {
+            --depth;
+        }
+    }
+    if (depth == 0) return std::nullopt;
+    return outermost;
+}
+
 namespace {
 
 constexpr std::size_t kNone = std::u16string_view::npos;
@@ -22,16 +39,8 @@ bool OpensOut(std::u16string_view text, std::size_t at) {
     return next != kNone && text[next] != u'}';
 }
 
-// Every "{" must have a partner; a "}" with no "{" open is ordinary text.
 void CheckBracesClose(std::u16string_view text) {
-    std::size_t depth = 0;
-    for (const char16_t c : text) {
-        if (c == u'{')
-            ++depth;
-        else if (c == u'}' && depth > 0)
-            --depth;
-    }
-    if (depth > 0) throw EInvalidOrbelScript("braces do not close");
+    if (UnclosedBrace(text)) throw EInvalidOrbelScript("braces do not close");
 }
 
 // Sizes the result without building it, and gives up as soon as it passes

@@ -3,6 +3,7 @@
 // lines so that its brace groups and bars can be read.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,11 @@ namespace orbel {
 // builds. Indentation makes the result grow with the square of the nesting
 // depth, so a short line can ask for more memory than the machine has.
 inline constexpr std::size_t kMaxLayoutBytes = std::size_t{1} << 30;
+
+// Where the first "{" without its partner stands, if any: a "{" is closed
+// by the "}" that brings the depth counted from it back to zero, and a "}"
+// with no "{" open is ordinary text. LayoutScript refuses a text that has one.
+std::optional<std::size_t> UnclosedBrace(std::u16string_view text);
 
 // The laid-out text would pass the size limit; nothing was built.
 class ELayoutTooLarge : public EOrbelError {

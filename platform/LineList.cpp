@@ -107,6 +107,7 @@ bool TLineReader::Fill() {
 
 bool TLineReader::Next(TAnsiText& line) {
     line.clear();
+    lastBreak_ = TLineBreak::End;
     while (!ended_) {
         if (at_ == block_.size() && !Fill()) {
             ended_ = true;
@@ -130,10 +131,19 @@ bool TLineReader::Next(TAnsiText& line) {
         ++at_;
         if (*stop == '\0') {
             ended_ = cutAtNul_ = true;
+            lastBreak_ = TLineBreak::Nul;
             return !line.empty();
         }
         lineFeedAfterReturn_ = *stop == '\r';
-        breaksAreCrLf_ = breaksAreCrLf_ && lineFeedAfterReturn_;
+        // The LF of a CR LF is looked for now, so that this line's break is
+        // known before the next line is asked for.
+        lastBreak_ = lineFeedAfterReturn_ ? TLineBreak::Cr : TLineBreak::Lf;
+        if (lineFeedAfterReturn_ && (at_ < block_.size() || Fill()) && block_[at_] == '\n') {
+            ++at_;
+            lineFeedAfterReturn_ = false;
+            lastBreak_ = TLineBreak::CrLf;
+        }
+        breaksAreCrLf_ = breaksAreCrLf_ && lastBreak_ == TLineBreak::CrLf;
         return true;
     }
     return !line.empty();

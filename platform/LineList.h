@@ -149,6 +149,10 @@ public:
     bool BreaksAreCrLf() const { return breaksAreCrLf_; }
     // The file being read, whatever name it has now.
     std::optional<TFileIdentity> Identity() const { return IdentityOf(file_); }
+    // What ended the line Next gave last: the end of the text when it had
+    // no break.
+    enum class TLineBreak { CrLf, Cr, Lf, Nul, End };
+    TLineBreak LastBreak() const { return lastBreak_; }
 
 private:
     bool Fill();
@@ -162,6 +166,7 @@ private:
     bool ended_ = false;
     bool cutAtNul_ = false;
     bool breaksAreCrLf_ = true;
+    TLineBreak lastBreak_ = TLineBreak::End;
 };
 
 // Bytes below 32 (NUL, tab, line breaks, escapes): no part of a line of

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -310,5 +312,40 @@ TEST(LinizeLines, JoinsALayoutBackIntoOneLine) {
     for (int n = 0; n < 2000; ++n) {
         const std::u16string text = RandomScript(random, ordinary, true);
         EXPECT_EQ(LinizeLines(SplitAtCrLf(LayoutScript(text))), text) << Visible(text);
+    }
+}
+
+namespace {
+
+// The layout's own walk: each "{" seeks its partner by counting depth, and
+// the walk goes on after the partner; the first "{" without one is the answer.
+std::optional<std::size_t> FirstBraceWithoutPartner(std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'{') continue;
+        std::size_t depth = 1, j = i + 1;
+        for (; j < text.size() && depth > 0; ++j) depth += (text[j] == u'{') - (text[j] == u'}');
+        if (depth > 0) return i;
+        i = j - 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(UnclosedBrace, PointsAtTheFirstBraceTheLayoutCannotClose) {
+    const std::pair<std::u16string_view, std::optional<std::size_t>> cases[] = {
+        {u"{a"sv, 0},          {u"}{"sv, 1},      {u"{{a}"sv, 0},           {u"{a}|{"sv, 4},
+        {u"{x}}{"sv, 4},       {u"{a}{b}{"sv, 6}, {u"{a}"sv, std::nullopt}, {u"a}"sv, std::nullopt},
+        {u""sv, std::nullopt}, {u"{{}}{{}"sv, 4}, {u"｛a"sv, std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(UnclosedBrace(text), expected) << Visible(text);
+
+    // Every text of up to nine braces and letters, against the walk itself.
+    for (unsigned length = 0; length <= 9; ++length) {
+        for (unsigned code = 0; code < std::pow(3, length); ++code) {
+            std::u16string text;
+            for (unsigned k = 0, c = code; k < length; ++k, c /= 3) text += u"{}a"[c % 3];
+            ASSERT_EQ(UnclosedBrace(text), FirstBraceWithoutPartner(text)) << Visible(text);
+        }
     }
 }

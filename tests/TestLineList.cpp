@@ -335,3 +335,29 @@ TEST(LinkedCopy, TheSameDataUnderASecondNameOrACopy) {
     EXPECT_EQ(EntriesIn(folder.Path()), 4u);
     fs::remove(other);
 }
+
+// What ended each line, known as soon as the line is given: a CR's LF is
+// looked for then, also across the end of a block.
+TEST(LineReader, SaysWhatEndedEachLine) {
+    using enum TLineReader::TLineBreak;
+    const size_t block = size_t{1} << 16;
+    const std::pair<std::string, std::vector<TLineReader::TLineBreak>> cases[] = {
+        {"a\r\nb\nc\rd", {CrLf, Lf, Cr, End}},
+        {"a\r\n", {CrLf}},
+        {"a\r", {Cr}},
+        {"a\n\rb\r\n", {Lf, Cr, CrLf}},
+        {"\r\n\r\n", {CrLf, CrLf}},
+        {std::string("a\r\nb\0c", 7), {CrLf, Nul}},
+        {std::string(block - 1, 'x') + "\r\ny", {CrLf, End}},
+        {std::string(block - 1, 'x') + "\ry", {Cr, End}},
+        {std::string(block - 1, 'x') + "\r", {Cr}},
+    };
+    TempFolder folder;
+    for (const auto& [text, expected] : cases) {
+        WriteBytes(folder / "in.txt", text);
+        TLineReader reader(folder / "in.txt", kInputLimit);
+        std::vector<TLineReader::TLineBreak> breaks;
+        for (TAnsiText line; reader.Next(line);) breaks.push_back(reader.LastBreak());
+        EXPECT_EQ(breaks, expected) << testing::PrintToString(text.substr(0, 12));
+    }
+}

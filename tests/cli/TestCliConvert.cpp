@@ -75,7 +75,7 @@ TEST(CliUsage, UsageErrorsExitWithTwo) {
 // declares, under the name the parser takes.
 TEST(CliUsage, ManualPageNamesEveryDeclaredOption) {
     const std::string manual = ReadBytes(ORBEL_MANUAL_PAGE);
-    for (const char* command : {"convert", "encrypt", "decrypt", "layout", "join"}) {
+    for (const char* command : {"convert", "encrypt", "decrypt", "layout", "join", "check"}) {
         std::istringstream usage(RunProgram(ORBEL_CLI, {command, "--help"}).out);
         int options = 0;
         for (std::string line; std::getline(usage, line);) {

@@ -1,0 +1,17 @@
+#pragma once
+// The check of one data file, a line at a time.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "AnsiText.h"
+#include "Finding.h"
+
+namespace orbel::check {
+
+// Throws EFOpenError or ETooLarge when the file cannot be read; findings
+// made before that stay reported.
+void CheckDataFile(const std::filesystem::path& path, const std::string& shown, const std::optional<TAnsiText>& key,
+                   TFindingSink& sink);
+
+}  // namespace orbel::check

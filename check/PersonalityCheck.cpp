@@ -1,0 +1,81 @@
+#include "PersonalityCheck.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "CheckTexts.h"
+#include "ControlFileCheck.h"
+#include "DataFileCheck.h"
+#include "Exception.h"
+#include "FillText.h"
+
+namespace fs = std::filesystem;
+
+namespace orbel::check {
+
+namespace {
+
+bool IsControlFile(const fs::path& path) {
+    std::string extension = path.extension().string();
+    std::ranges::transform(extension, extension.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+    return extension == ".obc";
+}
+
+}  // namespace
+
+TPersonalityCheck::TPersonalityCheck(TFindingSink& sink, std::optional<TAnsiText> key)
+    : sink_(sink), key_(std::move(key)) {}
+
+void TPersonalityCheck::CheckPath(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        CheckFolder(path);
+    else if (IsControlFile(path))
+        CheckControlFile(path);
+    else
+        CheckDataFile(path);
+}
+
+// An error that stops one file is reported, and the others are checked.
+template <class Work>
+void TPersonalityCheck::Guarded(Work&& work) {
+    try {
+        work();
+    } catch (const Exception& e) {
+        sink_.Unreadable(e.Message());
+    }
+}
+
+bool TPersonalityCheck::FirstVisit(const fs::path& path) {
+    std::error_code ec;
+    const fs::path canonical = fs::weakly_canonical(path, ec);
+    return visited_.insert(ec ? path : canonical).second;
+}
+
+// Its control files in the order of their names.
+void TPersonalityCheck::CheckFolder(const fs::path& folder) {
+    std::vector<fs::path> controls;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (IsControlFile(it->path()) && !it->is_directory(ec)) controls.push_back(it->path());
+    if (ec || controls.empty()) {
+        sink_.Unreadable(FillText(kNoControlFileText, {DisplayPath(folder)}));
+        return;
+    }
+    std::ranges::sort(controls);
+    for (const fs::path& control : controls) CheckControlFile(control);
+}
+
+void TPersonalityCheck::CheckControlFile(const fs::path& path) {
+    if (!FirstVisit(path)) return;
+    std::vector<fs::path> dataFiles;
+    Guarded([&] { dataFiles = check::CheckControlFile(path, DisplayPath(path), sink_); });
+    for (const fs::path& file : dataFiles) CheckDataFile(file);
+}
+
+void TPersonalityCheck::CheckDataFile(const fs::path& path) {
+    if (!FirstVisit(path)) return;
+    Guarded([&] { check::CheckDataFile(path, DisplayPath(path), key_, sink_); });
+}
+
+}  // namespace orbel::check

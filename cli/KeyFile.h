@@ -1,0 +1,15 @@
+#pragma once
+// A user key given on the command line as a key file.
+#include <string>
+
+#include "AnsiText.h"
+
+namespace orbel::cli {
+
+// The key is the first line of the file (UTF-8; "-" for standard input),
+// in code page 932. Only that line is read. A file without any line gives
+// no key, which is a usage error; a key with a character code page 932
+// lacks is refused (ECryptRefused).
+TAnsiText ReadKeyFile(const std::string& name);
+
+}  // namespace orbel::cli

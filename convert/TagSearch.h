@@ -1,0 +1,24 @@
+#pragma once
+// Where the tags of a table stand in a folded line. Every tag starts with a
+// brace, so only the places of "{" are looked at.
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+namespace orbel::conversion {
+
+// Calls visit(k, at) for each entry k of `entries` whose pattern (read from
+// the entry by `pattern`) starts at index `at` of the folded line, in the
+// order of the places and, at one place, of the entries.
+template <class Entries, class Pattern, class Visit>
+void ForEachTagAtBrace(std::u16string_view folded, const Entries& entries, Pattern pattern, Visit&& visit) {
+    for (size_t at = folded.find(u'{'); at != std::u16string_view::npos; at = folded.find(u'{', at + 1)) {
+        size_t k = 0;
+        for (const auto& entry : entries) {
+            if (folded.substr(at).starts_with(std::invoke(pattern, entry))) visit(k, at);
+            ++k;
+        }
+    }
+}
+
+}  // namespace orbel::conversion

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "AnsiTestText.h"
+#include "CodePage932.h"
+#include "ConversionTables.h"
+#include "LineCheck.h"
+#include "LineConverter.h"
+#include "TempFolder.h"
+
+using namespace orbel;
+using namespace orbel::check;
+using orbel::test::Sjis;
+
+namespace {
+
+struct TExpected {
+    size_t column;
+    std::string code;
+    bool operator==(const TExpected&) const = default;
+};
+
+void PrintTo(const TExpected& e, std::ostream* out) {
+    *out << e.code << "@" << e.column;
+}
+
+std::u16string Decoded(std::string_view bytes) {
+    return Cp932ToUnicode(TAnsiView::FromBytes(bytes));
+}
+
+std::vector<TExpected> Found(std::string_view bytes) {
+    std::vector<TExpected> found;
+    for (const TLineFinding& f : CheckDataLine(Decoded(bytes))) found.push_back({f.column, std::string(f.kind->code)});
+    return found;
+}
+
+}  // namespace
+
+// Each row: a line of a 2.11 data file (code page 932) and its findings in
+// column order; columns count characters, a double-byte one as one.
+TEST(LineCheck, FindsEachProblemAtItsColumn) {
+    struct Case {
+        std::string line;
+        std::vector<TExpected> expected;
+    };
+    const Case cases[] = {
+        {"hello {RandomB: 3} {$:name} {SoundS:a.wav}", {}},
+        {Sjis("\".*こんにちは.\",\"やあ\""), {}},
+        {"{$name}", {{1, "old-spelling"}}},
+        {Sjis("｛ｒａｎｄｏｍｂ 3｝"), {{1, "old-spelling"}}},
+        {Sjis("{ａ｝"), {{1, "brace-count"}}},
+        {"{RandomV}", {{1, "old-spelling"}}},
+        {"{ssound:a.wav}", {{1, "old-spelling"}}},
+        {Sjis("{…}"), {{1, "old-spelling"}}},
+        {"{$::name}", {{1, "twice-converted-spelling"}}},
+        {"x{randomv::1}", {{2, "twice-converted-spelling"}}},
+        {"\"..*a\",\"b\"", {{2, "twice-converted-spelling"}}},
+        {"\"a\",\"..*b\"", {}},
+        {"\"a\",\"..*b\",\"c\"", {{6, "twice-converted-spelling"}}},
+        {Sjis("ポ{Topic}"), {{2, "tag-withdrawn"}}},
+        {Sjis("｛ＡｕｔｏＳｔｕｄｙ｝"), {{1, "tag-withdrawn"}}},
+        {"{like}{LIKE}", {{1, "tag-changed"}, {7, "tag-changed"}}},
+        {"{$x} {AutoStudy}", {{1, "old-spelling"}, {6, "tag-withdrawn"}}},
+        {"}}{", {{1, "brace-count"}}},
+        {"{}}{{", {{4, "brace-count"}}},
+        {"{{a}", {{1, "brace-count"}}},
+        {"{a}{b", {{4, "brace-count"}}},
+        {"a}b{", {{4, "brace-unclosed"}}},
+        {Sjis("{ポ}"), {}},
+        {"\"a\"\"(b\",\"c\"", {{5, "pattern-unclosed-paren"}}},
+        {"\"x\", (b,\"c\"", {{6, "pattern-unclosed-paren"}}},
+        {"  \"x\", (b,\"c\"", {}},
+        {"\"(a\",\"b\",\"c\",\"d\"", {}},
+        {"(abc", {}},
+        {"\"*a\",\"(b\",\"c\"", {{2, "pattern-wildcard"}, {7, "pattern-unclosed-paren"}}},
+        {"a.GIF b.gifx c.gif)", {{2, "gif-image"}, {15, "gif-image"}}},
+        {"abc\x81", {{4, "not-cp932"}}},
+        {"a\x81 b\x81 ", {{2, "not-cp932"}}},
+        {"a\x1b"
+         "b\tc",
+         {{2, "control-byte"}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Found(c.line), c.expected) << testing::PrintToString(c.line);
+}
+
+namespace {
+
+// The converter's notes of a line as the kinds the check reports for them:
+// the note text of each tag, and the brace note.
+std::set<std::string> ConverterNotes(const TConvertedLine& converted) {
+    std::set<std::string> notes;
+    const std::string warnings(AnsiToUtf8(converted.warnings));
+    for (const auto& notice : conversion::kNotices)
+        if (warnings.find(Utf16ToUtf8(notice.note)) != std::string::npos) notes.insert(Utf16ToUtf8(notice.note));
+    if (warnings.find(Utf16ToUtf8(conversion::kBraceNote)) != std::string::npos) notes.insert("braces");
+    return notes;
+}
+
+std::set<std::string> CheckNotes(TAnsiView converted) {
+    std::set<std::string> notes;
+    for (const TLineFinding& f : CheckDataLine(Cp932ToUnicode(converted))) {
+        if (f.kind->code == "tag-withdrawn" || f.kind->code == "tag-changed") notes.insert(f.values.at(0));
+        if (f.kind->code == "brace-count") notes.insert("braces");
+    }
+    return notes;
+}
+
+}  // namespace
+
+// For 2.00 lines made of the pieces that matter to tags, braces and
+// records, the check of the converted line reports a withdrawn or changed
+// tag or the brace count exactly when the converter noted it.
+TEST(LineCheck, ReportsWhatTheConverterNotedOnItsOutput) {
+    const std::vector<std::string> pieces = {
+        "{AutoStudy", "{topic}", Sjis("｛ｌｉｋｅ"), "{Like", "{",   "}",     "\"",     "\",\"", ",",
+        " ",          "a",       Sjis("ポ"),         "*",     "?",   "(",     ")",      "{$",    "{RandomB",
+        "{SSound:",   "|",       Sjis("（"),         "[!",    "[?]", "{AUTO", "STUDY}",
+    };
+    std::mt19937 random(2411);
+    std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1), length(0, 8);
+    size_t noted = 0;
+    for (int n = 0; n < 20000; ++n) {
+        std::string line;
+        for (size_t k = length(random); k > 0; --k) line += pieces[piece(random)];
+        const TConvertedLine converted = ConvertLine(TAnsiView::FromBytes(line));
+        const std::set<std::string> expected = ConverterNotes(converted);
+        noted += !expected.empty();
+        ASSERT_EQ(CheckNotes(converted.line), expected) << testing::PrintToString(line);
+    }
+    // The lines are not all alike: both kinds occur often.
+    EXPECT_GT(noted, 5000u);
+    EXPECT_LT(noted, 19000u);
+}
