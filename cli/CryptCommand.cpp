@@ -10,7 +10,7 @@
 #include "ExitStatus.h"
 #include "FileList.h"
 #include "FillText.h"
-#include "InputText.h"
+#include "KeyFile.h"
 #include "NativePath.h"
 #include "Unicode.h"
 
@@ -38,25 +38,14 @@ private:
     bool force_;
 };
 
-// The longest key line taken; a longer one is not a key someone typed.
-constexpr std::uintmax_t kKeyLimit = 4096;
-
 // The key never comes from an argument, where other users could read it in
-// the process list: it is the first line of a key file, or typed unechoed.
-// Only that line is read. An input without any line (an empty file, closed
-// or ended input) gives no key at all, which is not the empty key of an
-// empty line.
+// the process list: it is the first line of a key file (ReadKeyFile), or
+// typed unechoed. Ended input gives no key at all, which is not the empty
+// key of an empty line.
 TAnsiText ReadKey(const std::string* keyFile) {
-    std::optional<std::string> key;
-    if (keyFile) {
-        TInputLines input(keyFile, kKeyLimit, false);
-        std::string line;
-        if (input.Next(line)) key = std::move(line);
-    } else if (StdinIsTerminal()) {
-        key = ReadSecretLine(std::string(kKeyPromptText), kKeyLimit);
-    } else {
-        throw EUsage(std::string(kKeySourceText));
-    }
+    if (keyFile) return ReadKeyFile(*keyFile);
+    if (!StdinIsTerminal()) throw EUsage(std::string(kKeySourceText));
+    const std::optional<std::string> key = ReadSecretLine(std::string(kKeyPromptText), kKeyLimit);
     if (!key) throw EUsage(std::string(kNoKeyText));
     return CryptKeyBytes(Utf8ToUtf16(*key));
 }

@@ -8,13 +8,6 @@
 
 namespace orbel::cli {
 
-namespace {
-
-// The longest key line taken; a longer one is not a key someone typed.
-constexpr std::uintmax_t kKeyLimit = 4096;
-
-}  // namespace
-
 TAnsiText ReadKeyFile(const std::string& name) {
     TInputLines input(&name, kKeyLimit, false);
     std::string line;
