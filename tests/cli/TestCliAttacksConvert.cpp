@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "CliAttacks.h"
 #include "FileSystem.h"
-#include "FolderSnapshot.h"
 #include "Personality.h"
 #include "Process.h"
 #include "TempFolder.h"
@@ -28,11 +28,6 @@ using namespace orbel::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-bool IsTemporary(const fs::path& path) {
-    const std::string name = path.filename().string();
-    return name.starts_with(".orbel-") && name.ends_with(".tmp");
-}
 
 size_t TemporariesUnder(const fs::path& folder) {
     size_t count = 0;
@@ -45,12 +40,6 @@ std::vector<std::string> NamesIn(const TSnapshot& snapshot) {
     std::vector<std::string> names;
     for (const auto& [name, bytes] : snapshot) names.push_back(name);
     return names;
-}
-
-std::string BigText(size_t lines) {
-    std::string text;
-    for (size_t i = 0; i < lines; ++i) text += "line " + std::to_string(i) + " of a long personality file\r\n";
-    return text;
 }
 
 // The prompt is printed just before the echo goes off.
