@@ -137,6 +137,12 @@ void TFormMain::ReportSettingsProblems() {
     prompts_.Message(QString::fromStdString(programFolder_.SettingsProblems()));
 }
 
+// The focus still moves while the window's widgets are destroyed, after
+// this class's part of the object has gone.
+TFormMain::~TFormMain() {
+    disconnect(defaultFrames_);
+}
+
 void TFormMain::RunCommand(const std::function<void()>& command) {
     try {
         command();
@@ -157,7 +163,7 @@ void TFormMain::RunLongWork(const std::function<void()>& work) {
 // frame on its own only inside dialogs, and drops it from a main window's
 // default button once that button has had the focus.
 void TFormMain::KeepDefaultFrames() {
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    defaultFrames_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (QPushButton* button : {BtnConv, BtnAnalyze})
             button->setDefault(now == button || !qobject_cast<QPushButton*>(now));
     });

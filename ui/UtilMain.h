@@ -41,6 +41,7 @@ public:
     // choice, the window asks for it the first time a conversion needs it,
     // and offers a menu command to change it.
     explicit TFormMain(TPrompts& prompts, TProgramFolder programFolder = ProgramFolderOfThisCopy());
+    ~TFormMain() override;
 
     QTabWidget* PageControl = nullptr;
     QWidget* TabConv = nullptr;
@@ -140,6 +141,8 @@ private:
     TPrompts& prompts_;
     TProgramFolder programFolder_;
     bool settingsProblemsShown_ = false;
+    // The watch of KeepDefaultFrames, ended before the members it reads.
+    QMetaObject::Connection defaultFrames_;
 };
 
 // The window of the running program.
