@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "FileSystem.h"
-#include "QtPrompts.h"
-#include "Signals.h"
-#include "UtilMain.h"
+#include "platform/FileSystem.h"
+#include "platform/Signals.h"
+#include "ui/Application.h"
+#include "ui/QtPrompts.h"
+#include "ui/UtilMain.h"
 
 using namespace Qt::StringLiterals;
 

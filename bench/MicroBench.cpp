@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "ByteLineConverter.h"
-#include "CodePage932.h"
-#include "Crypt.h"
-#include "Fold.h"
-#include "LayoutScript.h"
-#include "LineConverter.h"
-#include "NestedText.h"
-#include "PersonalityText.h"
-#include "Unicode.h"
+#include "bench/NestedText.h"
+#include "bench/PersonalityText.h"
+#include "convert/ByteLineConverter.h"
+#include "convert/LineConverter.h"
+#include "core/Crypt.h"
+#include "core/Fold.h"
+#include "core/LayoutScript.h"
+#include "text/CodePage932.h"
+#include "text/Unicode.h"
 
 namespace orbel::bench {
 

@@ -1,4 +1,4 @@
-#include "NestedText.h"
+#include "bench/NestedText.h"
 
 namespace orbel::bench {
 

@@ -1,9 +1,9 @@
-#include "PersonalityText.h"
+#include "bench/PersonalityText.h"
 
 #include <span>
 #include <string_view>
 
-#include "CodePage932.h"
+#include "text/CodePage932.h"
 
 namespace orbel::bench {
 

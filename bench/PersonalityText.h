@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "AnsiText.h"
+#include "text/AnsiText.h"
 
 namespace orbel::bench {
 

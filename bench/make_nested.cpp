@@ -8,8 +8,8 @@
 #include <iostream>
 #include <string_view>
 
-#include "NestedText.h"
-#include "ParseNumber.h"
+#include "bench/NestedText.h"
+#include "bench/ParseNumber.h"
 
 using orbel::bench::ParseNumber;
 

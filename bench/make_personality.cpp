@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "CodePage932.h"
-#include "ParseNumber.h"
-#include "PersonalityText.h"
+#include "bench/ParseNumber.h"
+#include "bench/PersonalityText.h"
+#include "text/CodePage932.h"
 
 namespace fs = std::filesystem;
 using orbel::bench::ParseNumber;

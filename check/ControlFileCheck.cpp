@@ -1,17 +1,17 @@
-#include "ControlFileCheck.h"
+#include "check/ControlFileCheck.h"
 
 #include <array>
 #include <optional>
 
-#include "CodePage932.h"
-#include "ConversionTables.h"
-#include "Exception.h"
-#include "FileIO.h"
-#include "FillText.h"
-#include "FindingKinds.h"
-#include "LineList.h"
-#include "NativePath.h"
-#include "Paths.h"
+#include "check/FindingKinds.h"
+#include "convert/ConversionTables.h"
+#include "platform/FileErrors.h"
+#include "platform/FileIO.h"
+#include "platform/LineFiles.h"
+#include "platform/NativePath.h"
+#include "platform/Paths.h"
+#include "text/CodePage932.h"
+#include "text/FillText.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Finding.h"
+#include "check/Finding.h"
 
 namespace orbel::check {
 

@@ -1,14 +1,14 @@
-#include "DataFileCheck.h"
+#include "check/DataFileCheck.h"
 
 #include <algorithm>
 
-#include "CodePage932.h"
-#include "Crypt.h"
-#include "FileIO.h"
-#include "FillText.h"
-#include "FindingKinds.h"
-#include "LineCheck.h"
-#include "LineList.h"
+#include "check/FindingKinds.h"
+#include "check/LineCheck.h"
+#include "core/Crypt.h"
+#include "platform/FileIO.h"
+#include "platform/LineFiles.h"
+#include "text/CodePage932.h"
+#include "text/FillText.h"
 
 namespace orbel::check {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "AnsiText.h"
-#include "Finding.h"
+#include "check/Finding.h"
+#include "text/AnsiText.h"
 
 namespace orbel::check {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Every kind of finding, with its stable code and severity.
-#include "CheckTexts.h"
-#include "Finding.h"
+#include "check/CheckTexts.h"
+#include "check/Finding.h"
 
 namespace orbel::check {
 

@@ -1,16 +1,16 @@
-#include "LineCheck.h"
+#include "check/LineCheck.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "ConversionTables.h"
-#include "FindingKinds.h"
-#include "Fold.h"
-#include "LayoutScript.h"
-#include "LineConverter.h"
-#include "PatternCheck.h"
-#include "TagSearch.h"
-#include "Unicode.h"
+#include "check/FindingKinds.h"
+#include "check/PatternCheck.h"
+#include "convert/ConversionTables.h"
+#include "convert/LineConverter.h"
+#include "convert/TagSearch.h"
+#include "core/Fold.h"
+#include "core/LayoutScript.h"
+#include "text/Unicode.h"
 
 namespace orbel::check {
 

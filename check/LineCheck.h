@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Finding.h"
+#include "check/Finding.h"
 
 namespace orbel::check {
 

@@ -1,8 +1,8 @@
-#include "PatternCheck.h"
+#include "check/PatternCheck.h"
 
 #include <algorithm>
 
-#include "FindingKinds.h"
+#include "check/FindingKinds.h"
 
 namespace orbel::check {
 

@@ -1,13 +1,13 @@
-#include "PersonalityCheck.h"
+#include "check/PersonalityCheck.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "CheckTexts.h"
-#include "ControlFileCheck.h"
-#include "DataFileCheck.h"
-#include "Exception.h"
-#include "FillText.h"
+#include "check/CheckTexts.h"
+#include "check/ControlFileCheck.h"
+#include "check/DataFileCheck.h"
+#include "platform/FileErrors.h"
+#include "text/FillText.h"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <set>
 
-#include "AnsiText.h"
-#include "Finding.h"
+#include "check/Finding.h"
+#include "text/AnsiText.h"
 
 namespace orbel::check {
 

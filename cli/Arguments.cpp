@@ -1,9 +1,9 @@
-#include "Arguments.h"
+#include "cli/Arguments.h"
 
 #include <algorithm>
 
-#include "CliTexts.h"
-#include "FillText.h"
+#include "cli/CliTexts.h"
+#include "text/FillText.h"
 
 namespace orbel::cli {
 

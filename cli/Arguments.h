@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Exception.h"
+#include "text/Exception.h"
 
 namespace orbel::cli {
 

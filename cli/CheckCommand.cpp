@@ -1,4 +1,4 @@
-#include "CheckCommand.h"
+#include "cli/CheckCommand.h"
 
 #include <array>
 #include <iostream>
@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "CliTexts.h"
-#include "Console.h"
-#include "ExitStatus.h"
-#include "FillText.h"
-#include "KeyFile.h"
-#include "NativePath.h"
-#include "PersonalityCheck.h"
+#include "check/PersonalityCheck.h"
+#include "cli/CliTexts.h"
+#include "cli/Console.h"
+#include "cli/ExitStatus.h"
+#include "cli/KeyFile.h"
+#include "platform/NativePath.h"
+#include "text/FillText.h"
 
 namespace orbel::cli {
 

@@ -1,15 +1,15 @@
-#include "Console.h"
+#include "cli/Console.h"
 
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 
-#include "CliTexts.h"
-#include "ErrorReport.h"
-#include "Exception.h"
-#include "FillText.h"
-#include "InputText.h"
-#include "Terminal.h"
+#include "cli/CliTexts.h"
+#include "cli/InputText.h"
+#include "platform/ErrorReport.h"
+#include "platform/FileErrors.h"
+#include "platform/Terminal.h"
+#include "text/FillText.h"
 
 namespace orbel::cli {
 

@@ -6,7 +6,7 @@
 #include <streambuf>
 #include <string>
 
-#include "Terminal.h"  // StdinIsTerminal
+#include "platform/Terminal.h"  // StdinIsTerminal
 
 namespace orbel::cli {
 

@@ -1,16 +1,17 @@
-#include "ConvertCommand.h"
+#include "cli/ConvertCommand.h"
 
 #include <iostream>
 
-#include "Arguments.h"
-#include "CliTexts.h"
-#include "Console.h"
-#include "ConversionRun.h"
-#include "ExitStatus.h"
-#include "FillText.h"
-#include "Paths.h"
-#include "ProgramFolder.h"
-#include "Settings.h"
+#include "cli/Arguments.h"
+#include "cli/CliTexts.h"
+#include "cli/Console.h"
+#include "cli/ExitStatus.h"
+#include "convert/ConversionRun.h"
+#include "core/ProgramFolder.h"
+#include "core/Settings.h"
+#include "platform/FileErrors.h"
+#include "platform/Paths.h"
+#include "text/FillText.h"
 
 namespace fs = std::filesystem;
 

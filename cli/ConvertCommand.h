@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "Arguments.h"
+#include "cli/Arguments.h"
 
 namespace orbel::cli {
 

@@ -1,18 +1,18 @@
-#include "CryptCommand.h"
+#include "cli/CryptCommand.h"
 
 #include <iostream>
 #include <optional>
 
-#include "Arguments.h"
-#include "CliTexts.h"
-#include "Console.h"
-#include "CryptBatch.h"
-#include "ExitStatus.h"
-#include "FileList.h"
-#include "FillText.h"
-#include "KeyFile.h"
-#include "NativePath.h"
-#include "Unicode.h"
+#include "cli/Arguments.h"
+#include "cli/CliTexts.h"
+#include "cli/Console.h"
+#include "cli/ExitStatus.h"
+#include "cli/KeyFile.h"
+#include "core/CryptBatch.h"
+#include "core/FileList.h"
+#include "platform/NativePath.h"
+#include "text/FillText.h"
+#include "text/Unicode.h"
 
 namespace fs = std::filesystem;
 

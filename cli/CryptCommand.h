@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "Arguments.h"
-#include "Crypt.h"
+#include "cli/Arguments.h"
+#include "core/Crypt.h"
 
 namespace orbel::cli {
 

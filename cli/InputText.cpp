@@ -1,11 +1,11 @@
-#include "InputText.h"
+#include "cli/InputText.h"
 
-#include "CliTexts.h"
-#include "Exception.h"
-#include "FileIO.h"
-#include "FillText.h"
-#include "NativeFile.h"
-#include "NativePath.h"
+#include "cli/CliTexts.h"
+#include "platform/FileErrors.h"
+#include "platform/FileIO.h"
+#include "platform/NativeFile.h"
+#include "platform/NativePath.h"
+#include "text/FillText.h"
 
 namespace orbel::cli {
 

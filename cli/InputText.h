@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "FileIO.h"
+#include "platform/FileIO.h"
 
 namespace orbel::cli {
 

@@ -1,10 +1,10 @@
-#include "KeyFile.h"
+#include "cli/KeyFile.h"
 
-#include "Arguments.h"
-#include "CliTexts.h"
-#include "CryptBatch.h"
-#include "InputText.h"
-#include "Unicode.h"
+#include "cli/Arguments.h"
+#include "cli/CliTexts.h"
+#include "cli/InputText.h"
+#include "core/CryptBatch.h"
+#include "text/Unicode.h"
 
 namespace orbel::cli {
 

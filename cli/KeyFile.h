@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "AnsiText.h"
+#include "text/AnsiText.h"
 
 namespace orbel::cli {
 

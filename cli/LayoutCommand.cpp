@@ -1,20 +1,20 @@
-#include "LayoutCommand.h"
+#include "cli/LayoutCommand.h"
 
 #include <algorithm>
 #include <iostream>
 #include <optional>
 
-#include "Arguments.h"
-#include "CliTexts.h"
-#include "CodePage932.h"
-#include "Console.h"
-#include "CoreTexts.h"
-#include "ExitStatus.h"
-#include "FillText.h"
-#include "InputText.h"
-#include "LayoutScript.h"
-#include "ScriptLines.h"
-#include "Unicode.h"
+#include "cli/Arguments.h"
+#include "cli/CliTexts.h"
+#include "cli/Console.h"
+#include "cli/ExitStatus.h"
+#include "cli/InputText.h"
+#include "core/CoreTexts.h"
+#include "core/LayoutScript.h"
+#include "core/ScriptLines.h"
+#include "text/CodePage932.h"
+#include "text/FillText.h"
+#include "text/Unicode.h"
 
 namespace orbel::cli {
 

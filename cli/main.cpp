@@ -7,22 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "Arguments.h"
-#include "CheckCommand.h"
-#include "CliTexts.h"
-#include "Console.h"
-#include "ConvertCommand.h"
-#include "CryptCommand.h"
-#include "ErrorReport.h"
-#include "Exception.h"
-#include "ExitStatus.h"
-#include "FileSystem.h"
-#include "FillText.h"
-#include "LayoutCommand.h"
-#include "OrbelConfig.h"
-#include "Settings.h"
-#include "Signals.h"
-#include "Terminal.h"
+#include "cli/Arguments.h"
+#include "cli/CheckCommand.h"
+#include "cli/CliTexts.h"
+#include "cli/Console.h"
+#include "cli/ConvertCommand.h"
+#include "cli/CryptCommand.h"
+#include "cli/ExitStatus.h"
+#include "cli/LayoutCommand.h"
+#include "core/OrbelConfig.h"
+#include "core/Settings.h"
+#include "platform/ErrorReport.h"
+#include "platform/FileErrors.h"
+#include "platform/FileSystem.h"
+#include "platform/Signals.h"
+#include "platform/Terminal.h"
+#include "text/FillText.h"
 
 using namespace orbel;
 using namespace orbel::cli;

@@ -1,4 +1,4 @@
-#include "ByteLineConverter.h"
+#include "convert/ByteLineConverter.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "Blanks.h"
-#include "CodePage932.h"
-#include "ConversionTables.h"
-#include "Fold.h"
+#include "convert/ConversionTables.h"
+#include "core/Fold.h"
+#include "text/Blanks.h"
+#include "text/CodePage932.h"
 
 namespace orbel {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "LineConverter.h"
+#include "convert/LineConverter.h"
 
 namespace orbel {
 

@@ -1,25 +1,25 @@
-#include "ConversionRun.h"
+#include "convert/ConversionRun.h"
 
 #include <algorithm>
 #include <array>
 #include <iterator>
 #include <vector>
 
-#include "Blanks.h"
-#include "ByteLineConverter.h"
-#include "CodePage932.h"
-#include "ConversionTables.h"
-#include "ConvertTexts.h"
-#include "Exception.h"
-#include "FileIO.h"
-#include "FileSystem.h"
-#include "FillText.h"
-#include "FolderHandle.h"
-#include "LineConverter.h"
-#include "LineList.h"
-#include "Paths.h"
-#include "PlatformTexts.h"
-#include "Unicode.h"
+#include "convert/ByteLineConverter.h"
+#include "convert/ConversionTables.h"
+#include "convert/ConvertTexts.h"
+#include "convert/LineConverter.h"
+#include "platform/FileErrors.h"
+#include "platform/FileIO.h"
+#include "platform/FileSystem.h"
+#include "platform/FolderHandle.h"
+#include "platform/LineFiles.h"
+#include "platform/Paths.h"
+#include "platform/PlatformTexts.h"
+#include "text/Blanks.h"
+#include "text/CodePage932.h"
+#include "text/FillText.h"
+#include "text/Unicode.h"
 
 namespace fs = std::filesystem;
 

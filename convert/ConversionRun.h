@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "OrbelErrors.h"
+#include "core/OrbelErrors.h"
 
 namespace orbel {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "AnsiText.h"
+#include "text/AnsiText.h"
 
 namespace orbel::conversion {
 

@@ -1,14 +1,14 @@
-#include "LineConverter.h"
+#include "convert/LineConverter.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "Blanks.h"
-#include "CodePage932.h"
-#include "ConversionTables.h"
-#include "Fold.h"
-#include "TagSearch.h"
-#include "TextReplace.h"
+#include "convert/ConversionTables.h"
+#include "convert/TagSearch.h"
+#include "core/Fold.h"
+#include "core/TextReplace.h"
+#include "text/Blanks.h"
+#include "text/CodePage932.h"
 
 namespace orbel {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "AnsiText.h"
+#include "text/AnsiText.h"
 
 namespace orbel {
 

@@ -1,6 +1,6 @@
-#include "Crypt.h"
+#include "core/Crypt.h"
 
-#include "OrbelConfig.h"
+#include "core/OrbelConfig.h"
 
 namespace orbel {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "LineList.h"
+#include "text/LineList.h"
 
 namespace orbel {
 

@@ -1,4 +1,4 @@
-#include "CryptBatch.h"
+#include "core/CryptBatch.h"
 
 #include <algorithm>
 #include <map>
@@ -7,14 +7,15 @@
 #include <stdexcept>
 #include <vector>
 
-#include "CodePage932.h"
-#include "FileIO.h"
-#include "FileIdentity.h"
-#include "FileSystem.h"
-#include "FillText.h"
-#include "LineList.h"
-#include "Paths.h"
-#include "Unicode.h"
+#include "platform/FileErrors.h"
+#include "platform/FileIO.h"
+#include "platform/FileIdentity.h"
+#include "platform/FileSystem.h"
+#include "platform/LineFiles.h"
+#include "platform/Paths.h"
+#include "text/CodePage932.h"
+#include "text/FillText.h"
+#include "text/Unicode.h"
 
 namespace fs = std::filesystem;
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "CoreTexts.h"
-#include "Crypt.h"
-#include "OrbelErrors.h"
+#include "core/CoreTexts.h"
+#include "core/Crypt.h"
+#include "core/OrbelErrors.h"
 
 namespace orbel {
 

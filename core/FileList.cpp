@@ -1,13 +1,15 @@
-#include "FileList.h"
+#include "core/FileList.h"
 
 #include <optional>
 
-#include "CodePage932.h"
-#include "CoreTexts.h"
-#include "FileIO.h"
-#include "FillText.h"
-#include "NativePath.h"
-#include "Unicode.h"
+#include "core/CoreTexts.h"
+#include "platform/FileErrors.h"
+#include "platform/FileIO.h"
+#include "platform/LineFiles.h"
+#include "platform/NativePath.h"
+#include "text/CodePage932.h"
+#include "text/FillText.h"
+#include "text/Unicode.h"
 
 namespace orbel {
 

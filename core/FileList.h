@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "LineList.h"
-#include "OrbelErrors.h"
+#include "core/OrbelErrors.h"
+#include "platform/LineFiles.h"
 
 namespace orbel {
 

@@ -1,6 +1,6 @@
-#include "Fold.h"
+#include "core/Fold.h"
 
-#include "TextReplace.h"
+#include "core/TextReplace.h"
 
 namespace orbel {
 

@@ -1,11 +1,12 @@
-#include "LayoutScript.h"
+#include "core/LayoutScript.h"
 
 #include <algorithm>
 #include <string>
 
-#include "Blanks.h"
-#include "CoreTexts.h"
-#include "FillText.h"
+#include "core/CoreTexts.h"
+#include "platform/FileErrors.h"
+#include "text/Blanks.h"
+#include "text/FillText.h"
 
 namespace orbel {
 

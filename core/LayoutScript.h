@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "OrbelErrors.h"
+#include "core/OrbelErrors.h"
 
 namespace orbel {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The program's own error classes.
-#include "Exception.h"
+#include "text/Exception.h"
 
 namespace orbel {
 

@@ -1,8 +1,8 @@
-#include "ScriptLines.h"
+#include "core/ScriptLines.h"
 
 #include <algorithm>
 
-#include "Blanks.h"
+#include "text/Blanks.h"
 
 namespace orbel {
 

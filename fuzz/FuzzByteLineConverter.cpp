@@ -1,8 +1,8 @@
 // The converter that works on the bytes gives, for any line, the line and
 // the notes that ConvertLine gives, byte for byte.
-#include "ByteLineConverter.h"
-#include "FuzzCheck.h"
-#include "LineConverter.h"
+#include "convert/ByteLineConverter.h"
+#include "convert/LineConverter.h"
+#include "fuzz/FuzzCheck.h"
 
 using namespace orbel;
 

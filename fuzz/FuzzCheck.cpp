@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "FuzzCheck.h"
-#include "PersonalityCheck.h"
+#include "check/PersonalityCheck.h"
+#include "fuzz/FuzzCheck.h"
 
 using namespace orbel;
 namespace fs = std::filesystem;

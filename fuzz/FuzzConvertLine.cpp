@@ -3,9 +3,9 @@
 // rewrites (no brace of either width and no quotation mark).
 #include <algorithm>
 
-#include "CodePage932.h"
-#include "FuzzCheck.h"
-#include "LineConverter.h"
+#include "convert/LineConverter.h"
+#include "fuzz/FuzzCheck.h"
+#include "text/CodePage932.h"
 
 using namespace orbel;
 

@@ -9,8 +9,8 @@
 // since a changed code behind it may pair with it on the next decoding.
 #include <algorithm>
 
-#include "CodePage932.h"
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
+#include "text/CodePage932.h"
 
 using namespace orbel;
 

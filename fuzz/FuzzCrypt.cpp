@@ -6,9 +6,9 @@
 // key byte and line byte lies within 32..255.
 #include <algorithm>
 
-#include "Crypt.h"
-#include "FuzzCheck.h"
-#include "LineList.h"
+#include "core/Crypt.h"
+#include "fuzz/FuzzCheck.h"
+#include "text/LineList.h"
 
 using namespace orbel;
 

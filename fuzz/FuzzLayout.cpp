@@ -18,12 +18,12 @@
 #include <optional>
 #include <vector>
 
-#include "Blanks.h"
-#include "FuzzCheck.h"
-#include "LayoutReference.h"
-#include "LayoutScript.h"
-#include "ScriptLines.h"
-#include "Unicode.h"
+#include "core/LayoutScript.h"
+#include "core/ScriptLines.h"
+#include "fuzz/FuzzCheck.h"
+#include "tests/support/LayoutReference.h"
+#include "text/Blanks.h"
+#include "text/Unicode.h"
 
 using namespace orbel;
 using orbel::test::SplitAtCrLf;

@@ -2,8 +2,8 @@
 // the same lines.
 #include <algorithm>
 
-#include "FuzzCheck.h"
-#include "LineList.h"
+#include "fuzz/FuzzCheck.h"
+#include "text/LineList.h"
 
 using namespace orbel;
 

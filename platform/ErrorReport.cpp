@@ -1,6 +1,6 @@
-#include "ErrorReport.h"
+#include "platform/ErrorReport.h"
 
-#include "Unicode.h"
+#include "text/Unicode.h"
 
 namespace orbel {
 

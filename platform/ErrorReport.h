@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "PlatformTexts.h"
+#include "platform/PlatformTexts.h"
 
 namespace orbel {
 

@@ -1,14 +1,14 @@
-#include "FileIO.h"
+#include "platform/FileIO.h"
 
 #include <cstdio>
 #include <memory>
 #include <random>
 
-#include "Exception.h"
-#include "FileMetadata.h"
-#include "FillText.h"
-#include "NativeFile.h"
-#include "PlatformTexts.h"
+#include "platform/FileErrors.h"
+#include "platform/FileMetadata.h"
+#include "platform/NativeFile.h"
+#include "platform/PlatformTexts.h"
+#include "text/FillText.h"
 
 namespace fs = std::filesystem;
 

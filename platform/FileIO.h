@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "AnsiText.h"
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
+#include "text/AnsiText.h"
 
 namespace orbel {
 

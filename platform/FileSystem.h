@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "FolderHandle.h"
+#include "platform/FolderHandle.h"
 
 namespace orbel {
 

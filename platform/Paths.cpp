@@ -1,9 +1,9 @@
-#include "Paths.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
 
-#include "CodePage932.h"
-#include "Unicode.h"
+#include "text/CodePage932.h"
+#include "text/Unicode.h"
 
 namespace fs = std::filesystem;
 

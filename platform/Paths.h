@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "AnsiText.h"
-#include "NativePath.h"  // ExecutableFolder
+#include "platform/NativePath.h"  // ExecutableFolder
+#include "text/AnsiText.h"
 
 namespace orbel {
 

@@ -1,7 +1,7 @@
 // Must not compile: the source's literals are UTF-8, so a literal with a
 // byte outside ASCII is no ANSI text. The test ansi_literal_refused builds
 // this file and expects the compiler to stop at that literal.
-#include "AnsiText.h"
+#include "text/AnsiText.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <random>
 
-#include "AnsiTestText.h"
-#include "ByteLineConverter.h"
-#include "CodePage932.h"
-#include "LineConverter.h"
-#include "TempFolder.h"
+#include "convert/ByteLineConverter.h"
+#include "convert/LineConverter.h"
+#include "tests/support/AnsiTestText.h"
+#include "tests/support/TempFolder.h"
+#include "text/CodePage932.h"
 
 using namespace orbel;
 using orbel::test::Ansi;

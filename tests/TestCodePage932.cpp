@@ -6,9 +6,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "AnsiTestText.h"
-#include "CodePage932.h"
-#include "Exception.h"
+#include "tests/support/AnsiTestText.h"
+#include "text/CodePage932.h"
+#include "text/Exception.h"
 
 using namespace orbel;
 using orbel::test::operator""_cp932;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <map>
 
-#include "ConversionRun.h"
-#include "Exception.h"
-#include "FakeConversionHost.h"
-#include "Personality.h"
-#include "TempFolder.h"
+#include "convert/ConversionRun.h"
+#include "platform/FileErrors.h"
+#include "tests/support/FakeConversionHost.h"
+#include "tests/support/Personality.h"
+#include "tests/support/TempFolder.h"
 
 using namespace orbel;
 using namespace orbel::test;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "AnsiTestText.h"
-#include "Crypt.h"
-#include "OrbelConfig.h"
+#include "core/Crypt.h"
+#include "core/OrbelConfig.h"
+#include "tests/support/AnsiTestText.h"
 
 using namespace orbel;
 using namespace orbel::test;

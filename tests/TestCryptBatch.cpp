@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "AnsiTestText.h"
-#include "CryptBatch.h"
-#include "Exception.h"
-#include "NativePath.h"
-#include "Personality.h"
-#include "TempFolder.h"
+#include "core/CryptBatch.h"
+#include "platform/FileErrors.h"
+#include "platform/NativePath.h"
+#include "tests/support/AnsiTestText.h"
+#include "tests/support/Personality.h"
+#include "tests/support/TempFolder.h"
 
 using namespace orbel;
 using namespace orbel::test;

@@ -12,15 +12,15 @@
 #include <map>
 #include <optional>
 
-#include "ConversionRun.h"
-#include "CryptBatch.h"
-#include "Exception.h"
-#include "FakeConversionHost.h"
-#include "FileIO.h"
-#include "FileSystem.h"
-#include "LineList.h"
-#include "Personality.h"
-#include "TempFolder.h"
+#include "convert/ConversionRun.h"
+#include "core/CryptBatch.h"
+#include "platform/FileErrors.h"
+#include "platform/FileIO.h"
+#include "platform/FileSystem.h"
+#include "platform/LineFiles.h"
+#include "tests/support/FakeConversionHost.h"
+#include "tests/support/Personality.h"
+#include "tests/support/TempFolder.h"
 
 using namespace orbel;
 using namespace orbel::test;

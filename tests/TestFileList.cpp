@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Exception.h"
-#include "FileList.h"
-#include "NativePath.h"
-#include "TempFolder.h"
+#include "core/FileList.h"
+#include "platform/FileErrors.h"
+#include "platform/NativePath.h"
+#include "tests/support/TempFolder.h"
 
 using namespace orbel;
 namespace fs = std::filesystem;

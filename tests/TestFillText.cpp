@@ -1,4 +1,4 @@
-#include "FillText.h"
+#include "text/FillText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Fold.h"
-#include "TextReplace.h"
+#include "core/Fold.h"
+#include "core/TextReplace.h"
 
 using namespace orbel;
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "LayoutReference.h"
-#include "LayoutScript.h"
-#include "ScriptLines.h"
+#include "core/LayoutScript.h"
+#include "core/ScriptLines.h"
+#include "tests/support/LayoutReference.h"
 
 using namespace orbel;
 using namespace std::literals;

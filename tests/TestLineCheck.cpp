@@ -3,12 +3,12 @@
 #include <random>
 #include <set>
 
-#include "AnsiTestText.h"
-#include "CodePage932.h"
-#include "ConversionTables.h"
-#include "LineCheck.h"
-#include "LineConverter.h"
-#include "TempFolder.h"
+#include "check/LineCheck.h"
+#include "convert/ConversionTables.h"
+#include "convert/LineConverter.h"
+#include "tests/support/AnsiTestText.h"
+#include "tests/support/TempFolder.h"
+#include "text/CodePage932.h"
 
 using namespace orbel;
 using namespace orbel::check;

@@ -2,10 +2,10 @@
 
 #include <random>
 
-#include "AnsiTestText.h"
-#include "CodePage932.h"
-#include "Fold.h"
-#include "LineConverter.h"
+#include "convert/LineConverter.h"
+#include "core/Fold.h"
+#include "tests/support/AnsiTestText.h"
+#include "text/CodePage932.h"
 
 using namespace orbel;
 using orbel::test::Ansi;

@@ -4,11 +4,11 @@
 
 #include <optional>
 
-#include "AnsiTestText.h"
-#include "Exception.h"
-#include "FileIO.h"
-#include "LineList.h"
-#include "TempFolder.h"
+#include "platform/FileErrors.h"
+#include "platform/FileIO.h"
+#include "platform/LineFiles.h"
+#include "tests/support/AnsiTestText.h"
+#include "tests/support/TempFolder.h"
 
 using namespace orbel;
 using orbel::test::operator""_cp932;

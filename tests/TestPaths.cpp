@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "AnsiTestText.h"
-#include "ErrorReport.h"
-#include "Exception.h"
-#include "Paths.h"
-#include "TempFolder.h"
+#include "platform/ErrorReport.h"
+#include "platform/Paths.h"
+#include "tests/support/AnsiTestText.h"
+#include "tests/support/TempFolder.h"
+#include "text/Exception.h"
 
 using namespace orbel;
 using orbel::test::operator""_cp932;

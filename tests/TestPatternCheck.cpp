@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "PatternCheck.h"
-#include "Unicode.h"
+#include "check/PatternCheck.h"
+#include "text/Unicode.h"
 
 using namespace orbel;
 using namespace orbel::check;

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "AnsiTestText.h"
-#include "ConversionRun.h"
-#include "Crypt.h"
-#include "FakeConversionHost.h"
-#include "NativePath.h"
-#include "PersonalityCheck.h"
-#include "SickPersonality.h"
-#include "TempFolder.h"
+#include "check/PersonalityCheck.h"
+#include "convert/ConversionRun.h"
+#include "core/Crypt.h"
+#include "platform/NativePath.h"
+#include "tests/support/AnsiTestText.h"
+#include "tests/support/FakeConversionHost.h"
+#include "tests/support/SickPersonality.h"
+#include "tests/support/TempFolder.h"
 
 using namespace orbel;
 using namespace orbel::check;

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "Exception.h"
-#include "Settings.h"
-#include "TempFolder.h"
+#include "core/Settings.h"
+#include "platform/FileErrors.h"
+#include "tests/support/TempFolder.h"
 
 using namespace orbel;
 using namespace orbel::test;

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "Anchors.h"
-#include "Blanks.h"
-#include "CodePage932.h"
-#include "Controls.h"
-#include "CoreTexts.h"
-#include "Fonts.h"
-#include "LayoutScript.h"
-#include "Prompts.h"
-#include "ScriptLines.h"
-#include "UtilMain.h"
+#include "core/CoreTexts.h"
+#include "core/LayoutScript.h"
+#include "core/ScriptLines.h"
+#include "text/Blanks.h"
+#include "text/CodePage932.h"
+#include "ui/Anchors.h"
+#include "ui/Controls.h"
+#include "ui/Fonts.h"
+#include "ui/Prompts.h"
+#include "ui/UtilMain.h"
 
 using namespace Qt::StringLiterals;
 

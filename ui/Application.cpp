@@ -1,11 +1,11 @@
-#include "Application.h"
+#include "ui/Application.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-#include "DeferredIconStyle.h"
+#include "ui/DeferredIconStyle.h"
 
 using namespace Qt::StringLiterals;
 

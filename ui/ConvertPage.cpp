@@ -5,11 +5,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "Anchors.h"
-#include "Controls.h"
-#include "ConversionRun.h"
-#include "FormConversionHost.h"
-#include "UtilMain.h"
+#include "convert/ConversionRun.h"
+#include "ui/Anchors.h"
+#include "ui/Controls.h"
+#include "ui/FormConversionHost.h"
+#include "ui/UtilMain.h"
 
 using namespace Qt::StringLiterals;
 

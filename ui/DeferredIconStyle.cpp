@@ -1,4 +1,4 @@
-#include "DeferredIconStyle.h"
+#include "ui/DeferredIconStyle.h"
 
 #include <QIconEngine>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // The Dr.Mallow page, a placeholder for the diagnosis that is yet to come.
 #include <QLabel>
 
-#include "Controls.h"
-#include "UtilMain.h"
+#include "ui/Controls.h"
+#include "ui/UtilMain.h"
 
 using namespace Qt::StringLiterals;
 

@@ -23,18 +23,18 @@
 #include <utility>
 #include <vector>
 
-#include "Anchors.h"
-#include "BackgroundWork.h"
-#include "Controls.h"
-#include "CryptBatch.h"
-#include "FileIO.h"
-#include "FileList.h"
-#include "FillText.h"
-#include "NativePath.h"
-#include "Prompts.h"
-#include "QtText.h"
-#include "RadioGroup.h"
-#include "UtilMain.h"
+#include "core/CryptBatch.h"
+#include "core/FileList.h"
+#include "platform/FileIO.h"
+#include "platform/NativePath.h"
+#include "text/FillText.h"
+#include "ui/Anchors.h"
+#include "ui/BackgroundWork.h"
+#include "ui/Controls.h"
+#include "ui/Prompts.h"
+#include "ui/QtText.h"
+#include "ui/RadioGroup.h"
+#include "ui/UtilMain.h"
 
 namespace fs = std::filesystem;
 using namespace Qt::StringLiterals;

@@ -3,7 +3,7 @@
 // system's own dialogs, which users there know and which speak the system's
 // language; elsewhere Qt's own dialog, made to match them. Each system has
 // its own implementation file, which ui/CMakeLists.txt picks.
-#include "QtFileDialog.h"
+#include "ui/QtFileDialog.h"
 
 class QFileDialog;
 

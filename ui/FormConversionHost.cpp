@@ -1,12 +1,12 @@
-#include "FormConversionHost.h"
+#include "ui/FormConversionHost.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
 
-#include "BackgroundWork.h"
-#include "Prompts.h"
-#include "QtText.h"
-#include "UiTexts.h"
+#include "ui/BackgroundWork.h"
+#include "ui/Prompts.h"
+#include "ui/QtText.h"
+#include "ui/UiTexts.h"
 
 using namespace Qt::StringLiterals;
 

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "ConversionRun.h"
+#include "convert/ConversionRun.h"
 
 class QCheckBox;
 class QPlainTextEdit;

@@ -1,4 +1,4 @@
-#include "QtFileDialog.h"
+#include "ui/QtFileDialog.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
-#include "FileDialogSetup.h"
-#include "QtText.h"
+#include "ui/FileDialogSetup.h"
+#include "ui/QtText.h"
 
 using namespace Qt::StringLiterals;
 

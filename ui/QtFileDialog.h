@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "Prompts.h"
+#include "ui/Prompts.h"
 
 class QFileDialog;
 

@@ -1,4 +1,4 @@
-#include "QtPrompts.h"
+#include "ui/QtPrompts.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -11,9 +11,9 @@
 #include <QSpacerItem>
 #include <QStyle>
 
-#include "QtText.h"
-#include "UiTexts.h"
-#include "WindowFrame.h"
+#include "ui/QtText.h"
+#include "ui/UiTexts.h"
+#include "ui/WindowFrame.h"
 
 using namespace Qt::StringLiterals;
 

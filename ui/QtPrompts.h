@@ -1,8 +1,8 @@
 #pragma once
 // The prompts as the user sees them: Qt's file dialogs and message boxes,
 // each box centred on the screen.
-#include "Prompts.h"
-#include "QtFileDialog.h"
+#include "ui/Prompts.h"
+#include "ui/QtFileDialog.h"
 
 namespace orbel {
 

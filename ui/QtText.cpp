@@ -1,8 +1,8 @@
-#include "QtText.h"
+#include "ui/QtText.h"
 
 #include <QDir>
 
-#include "NativePath.h"
+#include "platform/NativePath.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "UtilMain.h"
+#include "ui/UtilMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,17 +12,17 @@
 
 #include <exception>
 
-#include "BackgroundWork.h"
-#include "ErrorReport.h"
-#include "Fonts.h"
-#include "OrbelConfig.h"
-#include "Paths.h"
-#include "Prompts.h"
-#include "QtText.h"
-#include "Settings.h"
-#include "StatusBar.h"
-#include "UiTexts.h"
-#include "WindowFrame.h"
+#include "core/OrbelConfig.h"
+#include "core/Settings.h"
+#include "platform/ErrorReport.h"
+#include "platform/Paths.h"
+#include "ui/BackgroundWork.h"
+#include "ui/Fonts.h"
+#include "ui/Prompts.h"
+#include "ui/QtText.h"
+#include "ui/StatusBar.h"
+#include "ui/UiTexts.h"
+#include "ui/WindowFrame.h"
 
 using namespace Qt::StringLiterals;
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "ProgramFolder.h"
+#include "core/ProgramFolder.h"
 
 class QAction;
 class QCheckBox;

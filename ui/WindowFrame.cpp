@@ -1,4 +1,4 @@
-#include "WindowFrame.h"
+#include "ui/WindowFrame.h"
 
 #include <QEvent>
 #include <QMargins>
@@ -12,7 +12,7 @@
 #include <optional>
 #include <utility>
 
-#include "SystemFrame.h"
+#include "platform/SystemFrame.h"
 
 namespace orbel {
 

@@ -1,4 +1,4 @@
-#include "FileMetadata.h"
+#include "platform/FileMetadata.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>

@@ -1,7 +1,7 @@
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 
-#include "FileIdentity.h"
-#include "FileMetadata.h"
+#include "platform/FileIdentity.h"
+#include "platform/FileMetadata.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,7 +15,7 @@
 #include <random>
 #include <string>
 
-#include "Signals.h"
+#include "platform/Signals.h"
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,9 @@
 // POSIX names are bytes, kept as they are; text is UTF-8 with the lossless
 // escape for bytes that are not.
-#include "NativePath.h"
+#include "platform/NativePath.h"
 
-#include "NativeFile.h"
-#include "Unicode.h"
+#include "platform/NativeFile.h"
+#include "text/Unicode.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // The interrupt handlers on POSIX. The notes live in fixed places, written
 // before they are marked ready, so that a handler reads them without locks or
 // allocation and calls only unlinkat, signal and raise, which are safe there.
-#include "Signals.h"
+#include "platform/Signals.h"
 
 #include <fcntl.h>
 #include <pthread.h>

@@ -1,5 +1,5 @@
 // X11 and Wayland leave the frame to the window manager.
-#include "SystemFrame.h"
+#include "platform/SystemFrame.h"
 
 namespace orbel {
 

@@ -1,6 +1,6 @@
 // A file's identity on Windows: its volume and file index, with the size and
 // the last write time the system keeps for every file.
-#include "FileIdentity.h"
+#include "platform/FileIdentity.h"
 
 #include <io.h>
 #include <windows.h>

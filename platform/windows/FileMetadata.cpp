@@ -1,7 +1,7 @@
 // Windows keeps a file's access rights in its security descriptor, which a
 // new file takes from its folder (see FileSystem.cpp); what can keep a file
 // from being replaced is its sharing.
-#include "FileMetadata.h"
+#include "platform/FileMetadata.h"
 
 #include <windows.h>
 

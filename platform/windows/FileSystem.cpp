@@ -3,9 +3,9 @@
 // written. A folder's lock is a named kernel object keyed by the folder's
 // identity, which the system removes with the last process that holds it,
 // a killed one included.
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 
-#include "FileIdentity.h"
+#include "platform/FileIdentity.h"
 
 #include <windows.h>
 
@@ -15,7 +15,7 @@
 #include <random>
 #include <string>
 
-#include "Signals.h"
+#include "platform/Signals.h"
 
 namespace fs = std::filesystem;
 

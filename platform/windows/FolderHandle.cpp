@@ -1,7 +1,7 @@
 // A folder held on Windows: open without sharing deletion, which keeps any
 // process from renaming or removing it, and so from putting a link in its
 // place, until it is closed. Files in it are then named by its path.
-#include "FolderHandle.h"
+#include "platform/FolderHandle.h"
 
 #include <windows.h>
 

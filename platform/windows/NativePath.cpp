@@ -1,14 +1,14 @@
 // Windows names are UTF-16, copied unit for unit from and to the program's
 // UTF-16 text; UTF-8 goes through the lossless converter, never through the
 // ANSI code page.
-#include "NativePath.h"
+#include "platform/NativePath.h"
 
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
-#include "NativeFile.h"
-#include "Unicode.h"
+#include "platform/NativeFile.h"
+#include "text/Unicode.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 // console window call the handler on a thread of their own. A temporary is
 // open without sharing, so the handler closes it before deleting it; then
 // the next handler, the system's, ends the process with its usual status.
-#include "Signals.h"
+#include "platform/Signals.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "SystemFrame.h"
+#include "platform/SystemFrame.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "Terminal.h"
+#include "platform/Terminal.h"
 
 // clang-format off
 #include <windows.h>
@@ -15,7 +15,7 @@
 #include <streambuf>
 #include <string_view>
 
-#include "Unicode.h"
+#include "text/Unicode.h"
 
 namespace orbel {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "FolderSnapshot.h"
+#include "tests/support/FolderSnapshot.h"
 
 namespace orbel::test {
 

@@ -2,9 +2,9 @@
 // The personality the command line's conversion tests convert.
 #include <gtest/gtest.h>
 
-#include "Personality.h"
-#include "Process.h"
-#include "TempFolder.h"
+#include "tests/support/Personality.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -11,11 +11,11 @@
 #include <chrono>
 #include <thread>
 
-#include "CliAttacks.h"
-#include "FileSystem.h"
-#include "Personality.h"
-#include "Process.h"
-#include "TempFolder.h"
+#include "platform/FileSystem.h"
+#include "tests/cli/CliAttacks.h"
+#include "tests/support/Personality.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempFolder.h"
 
 using namespace orbel;
 using namespace orbel::test;

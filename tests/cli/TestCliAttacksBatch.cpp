@@ -18,9 +18,9 @@
 #include <cstring>
 #include <functional>
 
-#include "CliAttacks.h"
-#include "Process.h"
-#include "TempFolder.h"
+#include "tests/cli/CliAttacks.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempFolder.h"
 
 using namespace orbel;
 using namespace orbel::test;

@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "CliAttacks.h"
-#include "FileSystem.h"
-#include "Personality.h"
-#include "Process.h"
-#include "TempFolder.h"
-#include "posix/TerminalProgram.h"
+#include "platform/FileSystem.h"
+#include "tests/cli/CliAttacks.h"
+#include "tests/support/Personality.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/posix/TerminalProgram.h"
 
 using namespace orbel;
 using namespace orbel::test;

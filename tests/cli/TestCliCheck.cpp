@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "Personality.h"
-#include "Process.h"
-#include "SickPersonality.h"
-#include "TempFolder.h"
+#include "tests/support/Personality.h"
+#include "tests/support/Process.h"
+#include "tests/support/SickPersonality.h"
+#include "tests/support/TempFolder.h"
 
 using namespace orbel::test;
 namespace fs = std::filesystem;

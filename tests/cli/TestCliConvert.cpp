@@ -3,7 +3,7 @@
 #include <map>
 #include <sstream>
 
-#include "CliConvertTest.h"
+#include "tests/cli/CliConvertTest.h"
 
 using namespace orbel::test;
 namespace fs = std::filesystem;

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "Personality.h"
-#include "Process.h"
-#include "TempFolder.h"
+#include "tests/support/Personality.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempFolder.h"
 
 using namespace orbel::test;
 namespace fs = std::filesystem;

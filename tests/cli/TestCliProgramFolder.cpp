@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "CliConvertTest.h"
+#include "tests/cli/CliConvertTest.h"
 
 using namespace orbel::test;
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Process.h"
-#include "TempFolder.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempFolder.h"
 
 using namespace orbel::test;
 namespace fs = std::filesystem;

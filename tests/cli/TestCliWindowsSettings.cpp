@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Process.h"
+#include "tests/support/Process.h"
 
 using namespace orbel::test;
 

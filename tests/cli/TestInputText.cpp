@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Exception.h"
-#include "InputText.h"
-#include "LineList.h"
-#include "TempFolder.h"
+#include "cli/InputText.h"
+#include "platform/FileErrors.h"
+#include "tests/support/TempFolder.h"
+#include "text/LineList.h"
 
 using namespace orbel;
 using namespace orbel::cli;

@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string_view>
 
-#include "AnsiText.h"
-#include "CodePage932.h"
-#include "Unicode.h"
+#include "text/AnsiText.h"
+#include "text/CodePage932.h"
+#include "text/Unicode.h"
 
 namespace orbel {
 

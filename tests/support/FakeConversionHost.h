@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ConversionRun.h"
+#include "convert/ConversionRun.h"
 
 namespace orbel::test {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace orbel::test {
 

@@ -1,9 +1,9 @@
-#include "LayoutReference.h"
+#include "tests/support/LayoutReference.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "OrbelErrors.h"
+#include "core/OrbelErrors.h"
 
 namespace orbel::test {
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Crypt.h"
-#include "LineList.h"
-#include "Personality.h"
-#include "TempFolder.h"
+#include "core/Crypt.h"
+#include "tests/support/Personality.h"
+#include "tests/support/TempFolder.h"
+#include "text/LineList.h"
 
 namespace orbel::test {
 

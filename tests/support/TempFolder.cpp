@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <iterator>
 #include <random>
 
-#include "CodePage932.h"
-#include "Unicode.h"
+#include "text/CodePage932.h"
+#include "text/Unicode.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "ScriptedPrompts.h"
+#include "tests/ui/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 

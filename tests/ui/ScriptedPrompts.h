@@ -7,7 +7,7 @@
 #include <deque>
 #include <vector>
 
-#include "Prompts.h"
+#include "ui/Prompts.h"
 
 namespace orbel::test {
 

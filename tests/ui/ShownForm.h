@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "ScriptedPrompts.h"
-#include "StatusBar.h"
-#include "TempFolder.h"
-#include "UtilMain.h"
-#include "WindowFrame.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/ScriptedPrompts.h"
+#include "ui/StatusBar.h"
+#include "ui/UtilMain.h"
+#include "ui/WindowFrame.h"
 
 namespace orbel::test {
 

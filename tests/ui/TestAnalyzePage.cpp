@@ -15,10 +15,10 @@
 #include <memory>
 #include <vector>
 
-#include "QtPrinters.h"
-#include "ScriptedPrompts.h"
-#include "ShownForm.h"
-#include "UtilMain.h"
+#include "tests/ui/QtPrinters.h"
+#include "tests/ui/ScriptedPrompts.h"
+#include "tests/ui/ShownForm.h"
+#include "ui/UtilMain.h"
 
 using namespace Qt::StringLiterals;
 

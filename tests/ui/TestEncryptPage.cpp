@@ -27,17 +27,17 @@
 
 #include <memory>
 
-#include "AnsiTestText.h"
-#include "Crypt.h"
-#include "LineList.h"
-#include "QtPrinters.h"
-#include "RadioGroup.h"
-#include "ScriptedPrompts.h"
-#include "ShownForm.h"
-#include "StatusBar.h"
-#include "TempFolder.h"
-#include "Unicode.h"
-#include "UtilMain.h"
+#include "core/Crypt.h"
+#include "tests/support/AnsiTestText.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/QtPrinters.h"
+#include "tests/ui/ScriptedPrompts.h"
+#include "tests/ui/ShownForm.h"
+#include "text/LineList.h"
+#include "text/Unicode.h"
+#include "ui/RadioGroup.h"
+#include "ui/StatusBar.h"
+#include "ui/UtilMain.h"
 
 namespace fs = std::filesystem;
 using namespace Qt::StringLiterals;

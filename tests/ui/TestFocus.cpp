@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ShownForm.h"
-#include "UtilMain.h"
+#include "tests/ui/ShownForm.h"
+#include "ui/UtilMain.h"
 
 namespace orbel::test {
 namespace {

@@ -27,16 +27,16 @@
 #include <memory>
 #include <stdexcept>
 
-#include "Exception.h"
-#include "QtPrinters.h"
-#include "RadioGroup.h"
-#include "ScriptedPrompts.h"
-#include "ShownForm.h"
-#include "StatusBar.h"
-#include "TempFolder.h"
-#include "UtilMain.h"
-#include "WindowCaption.h"
-#include "WindowFrame.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/QtPrinters.h"
+#include "tests/ui/ScriptedPrompts.h"
+#include "tests/ui/ShownForm.h"
+#include "tests/ui/WindowCaption.h"
+#include "text/Exception.h"
+#include "ui/RadioGroup.h"
+#include "ui/StatusBar.h"
+#include "ui/UtilMain.h"
+#include "ui/WindowFrame.h"
 
 namespace fs = std::filesystem;
 using namespace Qt::StringLiterals;

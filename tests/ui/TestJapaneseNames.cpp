@@ -24,14 +24,14 @@
 #include <string>
 #include <type_traits>
 
-#include "FileSystem.h"
-#include "NativePath.h"
-#include "QtPrinters.h"
-#include "QtText.h"
-#include "ScriptedPrompts.h"
-#include "ShownForm.h"
-#include "TempFolder.h"
-#include "UtilMain.h"
+#include "platform/FileSystem.h"
+#include "platform/NativePath.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/QtPrinters.h"
+#include "tests/ui/ScriptedPrompts.h"
+#include "tests/ui/ShownForm.h"
+#include "ui/QtText.h"
+#include "ui/UtilMain.h"
 
 namespace fs = std::filesystem;
 using namespace Qt::StringLiterals;

@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ScriptedPrompts.h"
-#include "ShownForm.h"
-#include "StatusBar.h"
-#include "TempFolder.h"
-#include "UtilMain.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/ScriptedPrompts.h"
+#include "tests/ui/ShownForm.h"
+#include "ui/StatusBar.h"
+#include "ui/UtilMain.h"
 
 namespace fs = std::filesystem;
 using namespace Qt::StringLiterals;

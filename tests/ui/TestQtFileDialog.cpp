@@ -21,10 +21,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "QtFileDialog.h"
-#include "QtPrinters.h"
-#include "QtText.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/QtPrinters.h"
+#include "ui/QtFileDialog.h"
+#include "ui/QtText.h"
 
 namespace fs = std::filesystem;
 using namespace Qt::StringLiterals;

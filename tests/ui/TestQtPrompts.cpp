@@ -15,9 +15,9 @@
 
 #include <functional>
 
-#include "QtPrinters.h"
-#include "QtPrompts.h"
-#include "WindowCaption.h"
+#include "tests/ui/QtPrinters.h"
+#include "tests/ui/WindowCaption.h"
+#include "ui/QtPrompts.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "QtPrinters.h"
-#include "ShownForm.h"
-#include "UtilMain.h"
-#include "WindowFrame.h"
+#include "tests/ui/QtPrinters.h"
+#include "tests/ui/ShownForm.h"
+#include "ui/UtilMain.h"
+#include "ui/WindowFrame.h"
 
 namespace orbel::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "WindowCaption.h"
+#include "tests/ui/WindowCaption.h"
 
 #include <QGuiApplication>
 #include <QProcess>

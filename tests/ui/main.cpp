@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Application.h"
+#include "ui/Application.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "Console.h"
-#include "Exception.h"
-#include "TempFolder.h"
-#include "Terminal.h"
-#include "Unicode.h"
+#include "cli/Console.h"
+#include "platform/FileErrors.h"
+#include "platform/Terminal.h"
+#include "tests/support/TempFolder.h"
+#include "text/Unicode.h"
 
 using namespace orbel;
 using namespace orbel::cli;

@@ -5,7 +5,7 @@
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 
-#include "FileDialogSetup.h"
+#include "ui/FileDialogSetup.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 // The system's own open and save dialogs, through Qt's Windows platform.
 #include <QFileDialog>
 
-#include "FileDialogSetup.h"
+#include "ui/FileDialogSetup.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "Process.h"
+#include "tests/support/Process.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "TempFolder.h"
-#include "posix/ExecProgram.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/posix/ExecProgram.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "TerminalProgram.h"
+#include "tests/support/posix/TerminalProgram.h"
 
 #include <poll.h>
 #include <pty.h>
@@ -9,7 +9,7 @@
 
 #include <chrono>
 
-#include "posix/ExecProgram.h"
+#include "tests/support/posix/ExecProgram.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Process.h"
+#include "tests/support/Process.h"
 
 namespace orbel::test {
 

@@ -1,11 +1,11 @@
-#include "Process.h"
+#include "tests/support/Process.h"
 
 #include <windows.h>
 
 #include <stdexcept>
 
-#include "NativePath.h"
-#include "TempFolder.h"
+#include "platform/NativePath.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "AnsiText.h"
+#include "text/AnsiText.h"
 
 namespace orbel {
 

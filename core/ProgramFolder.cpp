@@ -1,9 +1,9 @@
-#include "ProgramFolder.h"
+#include "core/ProgramFolder.h"
 
-#include "Exception.h"
-#include "PlatformTexts.h"
-#include "Settings.h"
-#include "UserFolders.h"
+#include "core/CoreTexts.h"
+#include "core/Settings.h"
+#include "platform/UserFolders.h"
+#include "text/Exception.h"
 
 namespace fs = std::filesystem;
 

@@ -1,15 +1,15 @@
-#include "Settings.h"
+#include "core/Settings.h"
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-#include "Exception.h"
-#include "FileIO.h"
-#include "FillText.h"
-#include "NativePath.h"
-#include "PlatformTexts.h"
-#include "UserFolders.h"
+#include "core/CoreTexts.h"
+#include "platform/FileErrors.h"
+#include "platform/FileIO.h"
+#include "platform/NativePath.h"
+#include "platform/UserFolders.h"
+#include "text/FillText.h"
 
 namespace fs = std::filesystem;
 

@@ -1,18 +1,18 @@
-#include "CodePage932.h"
+#include "text/CodePage932.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
 
-#include "Exception.h"
-#include "Unicode.h"
+#include "text/Exception.h"
+#include "text/Unicode.h"
 
 namespace orbel {
 
 namespace {
 
-#include "cp932_table.inc"
+#include "text/cp932_table.inc"
 
 constexpr char16_t kEscapeBase = 0xDC00;
 

@@ -1,24 +1,14 @@
 #pragma once
-// The general exception class of the program and the file and text errors
-// that the platform services raise. Messages are UTF-8 text.
+// The file errors that the platform services raise, and paths as messages
+// show them. Messages are UTF-8 text.
 #include <cstdint>
-#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "text/Exception.h"
+
 namespace orbel {
-
-// Base of every error the program reports; it carries only its message.
-class Exception : public std::exception {
-public:
-    explicit Exception(std::string message) : message_(std::move(message)) {}
-    const char* what() const noexcept override { return message_.c_str(); }
-    const std::string& Message() const noexcept { return message_; }
-
-private:
-    std::string message_;
-};
 
 // A file that is missing, is a folder or cannot be read.
 class EFOpenError : public Exception {
@@ -51,17 +41,6 @@ public:
 // The limit as a message states it: in GiB when it is a whole number of
 // them, otherwise in bytes ("1 GiB を超えます").
 std::string PassesLimitText(std::uintmax_t bytes);
-
-// Text that holds a character code page 932 cannot represent.
-class EEncodingError : public Exception {
-public:
-    explicit EEncodingError(char32_t character);
-};
-
-// Text as shown in messages, log entries and on a terminal: control
-// characters (C0, DEL and, in UTF-8, C1) appear as escapes such as \x1b
-// instead of acting on the terminal; everything else is kept.
-std::string VisibleText(std::string_view text);
 
 // The path as shown in messages: its native bytes, made visible.
 std::string DisplayPath(const std::filesystem::path& path);

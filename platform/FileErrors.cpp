@@ -1,33 +1,11 @@
-#include "Exception.h"
+#include "platform/FileErrors.h"
 
-#include <cstdio>
-
-#include "FillText.h"
-#include "NativePath.h"
-#include "PlatformTexts.h"
-#include "Unicode.h"
+#include "platform/NativePath.h"
+#include "platform/PlatformTexts.h"
+#include "text/FillText.h"
+#include "text/Unicode.h"
 
 namespace orbel {
-
-std::string VisibleText(std::string_view text) {
-    std::string visible;
-    visible.reserve(text.size());
-    char escape[8];
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const bool c1 = byte == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
-        if (byte < 0x20 || byte == 0x7F) {
-            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-            visible += escape;
-        } else if (c1) {
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(text[++i]));
-            visible += escape;
-        } else {
-            visible += text[i];
-        }
-    }
-    return visible;
-}
 
 std::string DisplayPath(const std::filesystem::path& path) {
     return VisibleText(PathToUtf8(path));
@@ -53,8 +31,5 @@ std::string PassesLimitText(std::uintmax_t bytes) {
     if (bytes != 0 && bytes % kGiB == 0) return FillText(kPassesGiBText, {std::to_string(bytes / kGiB)});
     return FillText(kPassesBytesText, {std::to_string(bytes)});
 }
-
-EEncodingError::EEncodingError(char32_t character)
-    : Exception(FillText(kUnencodableText, {CodePointName(character)})) {}
 
 }  // namespace orbel

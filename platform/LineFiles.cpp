@@ -1,79 +1,16 @@
-#include "LineList.h"
+#include "platform/LineFiles.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <limits>
-#include <stdexcept>
 #include <utility>
 
-#include "Exception.h"
-#include "FileIO.h"
-#include "FillText.h"
-#include "NativeFile.h"
-#include "PlatformTexts.h"
+#include "platform/FileErrors.h"
+#include "platform/FileIO.h"
+#include "platform/NativeFile.h"
+#include "platform/PlatformTexts.h"
+#include "text/FillText.h"
 
 namespace orbel {
-
-TLineList::TLineList(std::initializer_list<TAnsiView> lines) {
-    for (const TAnsiView line : lines) push_back(line);
-}
-
-void TLineList::CheckRoom(size_t more) const {
-    if (more > std::numeric_limits<std::uint32_t>::max() - bytes_.size())
-        throw std::length_error("TLineList: more than 4 GiB of lines");
-}
-
-void TLineList::reserve(size_t lines, size_t bytes) {
-    ends_.reserve(lines);
-    bytes_.reserve(bytes);
-}
-
-void TLineList::push_back(TAnsiView line) {
-    CheckRoom(line.size());
-    bytes_ += line.Bytes();
-    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
-}
-
-void TLineList::push_front(TAnsiView line) {
-    CheckRoom(line.size());
-    bytes_.insert(0, line.Bytes());
-    const auto shift = static_cast<std::uint32_t>(line.size());
-    for (std::uint32_t& end : ends_) end += shift;
-    ends_.insert(ends_.begin(), shift);
-}
-
-void TLineList::pop_front() {
-    const std::uint32_t shift = ends_.front();
-    bytes_.erase(0, shift);
-    ends_.erase(ends_.begin());
-    for (std::uint32_t& end : ends_) end -= shift;
-}
-
-TLineList TLineList::FromText(std::string text, bool& cutAtNul) {
-    size_t count = 0;
-    ForEachLine(text, [&](std::string_view) { ++count; });
-    TLineList list;
-    list.CheckRoom(text.size());
-    list.ends_.reserve(count);
-    // Each line moves down over the breaks before it, never past its own
-    // start, so the text's own memory holds the lines.
-    size_t put = 0;
-    cutAtNul = ForEachLine(text, [&](std::string_view line) {
-        std::memmove(text.data() + put, line.data(), line.size());
-        put += line.size();
-        list.ends_.push_back(static_cast<std::uint32_t>(put));
-    });
-    text.resize(put);
-    list.bytes_ = std::move(text);
-    return list;
-}
-
-TLineText SplitLines(std::string_view bytes) {
-    TLineText result;
-    result.lines = TLineList::FromText(std::string(bytes), result.cutAtNul);
-    return result;
-}
 
 namespace {
 
@@ -147,24 +84,6 @@ bool TLineReader::Next(TAnsiText& line) {
         return true;
     }
     return !line.empty();
-}
-
-bool HasControlByte(TAnsiView text) {
-    // The lowest byte, without stopping early: a loop the compiler turns
-    // into vector instructions.
-    unsigned char lowest = 0xFF;
-    for (const char c : text.Bytes()) lowest = std::min(lowest, static_cast<unsigned char>(c));
-    return lowest < 32;
-}
-
-std::string JoinLines(const TLineList& lines) {
-    std::string text;
-    text.reserve(lines.TextSize() + 2 * lines.size());
-    for (const TAnsiView line : lines) {
-        text += line.Bytes();
-        text += "\r\n";
-    }
-    return text;
 }
 
 TLineText LoadLines(const std::filesystem::path& path) {
