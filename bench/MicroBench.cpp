@@ -9,11 +9,12 @@
 
 #include "bench/NestedText.h"
 #include "bench/PersonalityText.h"
-#include "convert/ByteLineConverter.h"
 #include "convert/LineConverter.h"
 #include "core/Crypt.h"
 #include "core/Fold.h"
 #include "core/LayoutScript.h"
+#include "reference/ConvertLineReference.h"
+#include "reference/ProcessListReference.h"
 #include "text/CodePage932.h"
 #include "text/Unicode.h"
 
@@ -44,22 +45,22 @@ const std::string& SampleText() {
     return text;
 }
 
-void BM_ConvertLine(benchmark::State& state) {
+void BM_ConvertLineReference(benchmark::State& state) {
     const auto& lines = SampleLines();
     for (auto _ : state)
-        for (const TAnsiText& line : lines) benchmark::DoNotOptimize(ConvertLine(line));
+        for (const TAnsiText& line : lines) benchmark::DoNotOptimize(ConvertLineReference(line));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SizeOf(lines)));
+}
+BENCHMARK(BM_ConvertLineReference);
+
+void BM_ConvertLine(benchmark::State& state) {
+    const auto& lines = SampleLines();
+    TLineConverter converter;
+    for (auto _ : state)
+        for (const TAnsiText& line : lines) benchmark::DoNotOptimize(converter.ConvertLine(line));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SizeOf(lines)));
 }
 BENCHMARK(BM_ConvertLine);
-
-void BM_ByteLineConverter(benchmark::State& state) {
-    const auto& lines = SampleLines();
-    TByteLineConverter converter;
-    for (auto _ : state)
-        for (const TAnsiText& line : lines) benchmark::DoNotOptimize(converter.Convert(line));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SizeOf(lines)));
-}
-BENCHMARK(BM_ByteLineConverter);
 
 void BM_FoldReplaceAll(benchmark::State& state) {
     std::vector<std::u16string> lines;
@@ -101,20 +102,20 @@ BENCHMARK(BM_TransformText);
 
 // Enciphers and deciphers the list in turn, so that every round starts from
 // the same list; each round counts the bytes twice.
-void BM_ProcessList(benchmark::State& state) {
+void BM_ProcessListReference(benchmark::State& state) {
     TCrypt encipher(kEncipher), decipher(kDecipher);
     encipher.SetKey("personality");
     decipher.SetKey("personality");
     TLineList lines;
     for (const TAnsiText& line : SampleLines()) lines.push_back(line);
     for (auto _ : state) {
-        encipher.ProcessList(lines);
-        decipher.ProcessList(lines);
+        ProcessListReference(encipher, lines);
+        ProcessListReference(decipher, lines);
         benchmark::DoNotOptimize(lines.front().Bytes().data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 2 * SizeOf(SampleLines())));
 }
-BENCHMARK(BM_ProcessList);
+BENCHMARK(BM_ProcessListReference);
 
 // Nesting depth as the argument; about 4 MB of layout for each depth, so the
 // rates compare across depths. Bytes are those of the laid-out text.

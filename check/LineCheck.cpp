@@ -5,8 +5,8 @@
 
 #include "check/FindingKinds.h"
 #include "check/PatternCheck.h"
+#include "convert/ConversionRules.h"
 #include "convert/ConversionTables.h"
-#include "convert/LineConverter.h"
 #include "convert/TagSearch.h"
 #include "core/Fold.h"
 #include "core/LayoutScript.h"

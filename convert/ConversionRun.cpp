@@ -5,7 +5,6 @@
 #include <iterator>
 #include <vector>
 
-#include "convert/ByteLineConverter.h"
 #include "convert/ConversionTables.h"
 #include "convert/ConvertTexts.h"
 #include "convert/LineConverter.h"
@@ -184,10 +183,10 @@ void ConvertSlot(TConversionHost& host, bool replaceGif, const fs::path& output,
         return;
     }
     host.Log(FillText(kLogOpenText, {DisplayPath(slot.inputPath)}));
-    TByteLineConverter converter;
+    TLineConverter converter;
     TAnsiText line;
     for (size_t i = 0; slot.input->Next(line); ++i) {
-        TConvertedLine result = converter.Convert(line);
+        TConvertedLine result = converter.ConvertLine(line);
         if (replaceGif) ReplaceGifWithBmp(result.line.MutableBytes());
         slot.output->WriteLine(result.line);
         if (!result.warnings.empty())

@@ -1,12 +1,13 @@
 #include "convert/LineConverter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "convert/ConversionTables.h"
-#include "convert/TagSearch.h"
 #include "core/Fold.h"
-#include "core/TextReplace.h"
 #include "text/Blanks.h"
 #include "text/CodePage932.h"
 
@@ -16,155 +17,407 @@ namespace {
 
 using namespace conversion;
 
-// A tag replacement with its pattern and replacement folded, made once.
-struct TFoldedReplacement {
-    std::u16string foldedPattern;
-    std::u16string_view replacement;
-    std::u16string foldedReplacement;
+// What the scan for tags must do with a character.
+enum class TKind : uint8_t {
+    Plain,       // copied as it is
+    OpenBrace,   // "{" or a character that folds to it: tags may start here
+    CloseBrace,  // "}", counted for the brace note
+    Lead,        // the first byte of a double-byte code, if a code follows
+    Recode,      // a code that encoding writes as other bytes (the table's duplicates)
+    Wildcard,    // a mark that a pattern field rewrites: \ ? ( ) + * [ and the full-width ( ) +
+    Lone,        // of a lead byte and the byte after it: they are no code, the lead byte stands alone
 };
 
-const std::vector<TFoldedReplacement>& FoldedTagReplacements() {
-    static const std::vector<TFoldedReplacement> tags = [] {
-        std::vector<TFoldedReplacement> folded;
-        for (const auto& [pattern, replacement] : kTagReplacements)
-            folded.push_back({Fold(pattern), replacement, Fold(replacement)});
-        return folded;
+// Facts about every code, made once from the code page conversion itself so
+// that the bytes are judged exactly as decoding and encoding judge them.
+struct TCodeTables {
+    std::array<TKind, 256> single{};
+    std::array<char16_t, 256> singleUnit{};  // what a byte standing alone decodes to
+    std::vector<char16_t> doubleUnit;        // by lead * 256 + trail; 0 where the pair is no code
+    std::vector<TKind> doubleKind;
+    // By a byte * 256 + the byte after it (0 at the end): the kind of the
+    // character the byte starts, with kTwoBytes set when it takes both.
+    std::vector<uint8_t> step;
+    std::unordered_map<uint16_t, std::string> recoded;  // single byte or double code -> its encoding
+    uint16_t wideQuestionMark = 0, wideOpenParen = 0, wideCloseParen = 0, widePlus = 0;
+};
+
+uint16_t DoubleCode(unsigned char lead, unsigned char trail) {
+    return static_cast<uint16_t>(lead << 8 | trail);
+}
+
+uint16_t CodeOf(char16_t unit) {
+    const TAnsiText text = UnicodeToCp932(std::u16string(1, unit));
+    return DoubleCode(static_cast<unsigned char>(text.Bytes()[0]), static_cast<unsigned char>(text.Bytes()[1]));
+}
+
+TKind KindOf(char16_t unit, std::string_view bytes, std::string& encoded) {
+    encoded = UnicodeToCp932(std::u16string(1, unit)).Bytes();
+    if (FoldTable(unit) == u'{') return TKind::OpenBrace;
+    if (unit == u'}') return TKind::CloseBrace;
+    if (std::u16string_view(u"\\?()+*[（）＋").find(unit) != std::u16string_view::npos) return TKind::Wildcard;
+    return encoded == bytes ? TKind::Plain : TKind::Recode;
+}
+
+constexpr uint8_t kTwoBytes = 0x80;
+
+void MakeStepTable(TCodeTables& t) {
+    t.step.resize(0x10000);
+    for (unsigned b = 0; b < 256; ++b) {
+        for (unsigned next = 0; next < 256; ++next) {
+            const TKind pair = t.doubleKind[DoubleCode(b, next)];
+            if (t.single[b] != TKind::Lead)
+                t.step[DoubleCode(b, next)] = static_cast<uint8_t>(t.single[b]);
+            else if (pair == TKind::Lone)
+                t.step[DoubleCode(b, next)] = static_cast<uint8_t>(TKind::Plain);  // a lone lead byte stays
+            else
+                t.step[DoubleCode(b, next)] = static_cast<uint8_t>(pair) | kTwoBytes;
+        }
+    }
+}
+
+TCodeTables MakeCodeTables() {
+    TCodeTables t;
+    t.doubleUnit.assign(0x10000, 0);
+    t.doubleKind.assign(0x10000, TKind::Lone);
+    std::string encoded;
+    for (unsigned b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        t.singleUnit[b] = Cp932ToUnicode(TAnsiView::FromBytes(byte))[0];
+        t.single[b] = IsCp932LeadByte(b) ? TKind::Lead : KindOf(t.singleUnit[b], byte, encoded);
+        if (t.single[b] == TKind::Recode) t.recoded[b] = encoded;
+        if (!IsCp932LeadByte(b)) continue;
+        for (unsigned trail = 0; trail < 256; ++trail) {
+            const std::string pair = {static_cast<char>(b), static_cast<char>(trail)};
+            const std::u16string unit = Cp932ToUnicode(TAnsiView::FromBytes(pair));
+            if (unit.size() != 1) continue;  // not a code: the lead byte stands alone
+            const uint16_t code = DoubleCode(b, trail);
+            t.doubleUnit[code] = unit[0];
+            t.doubleKind[code] = KindOf(unit[0], pair, encoded);
+            if (t.doubleKind[code] == TKind::Recode) t.recoded[code] = encoded;
+        }
+    }
+    MakeStepTable(t);
+    t.wideQuestionMark = CodeOf(u'？');
+    t.wideOpenParen = CodeOf(u'（');
+    t.wideCloseParen = CodeOf(u'）');
+    t.widePlus = CodeOf(u'＋');
+    return t;
+}
+
+const TCodeTables& Tables() {
+    static const TCodeTables tables = MakeCodeTables();
+    return tables;
+}
+
+// A tag replacement ready for bytes: the folded pattern to compare, the
+// encoded replacement and what it adds to the brace balance.
+struct TByteTag {
+    std::u16string foldedPattern;
+    std::string replacement;
+    long braceBalance;
+};
+
+long BraceBalanceOfAscii(std::string_view text) {
+    return static_cast<long>(std::ranges::count(text, '{')) - static_cast<long>(std::ranges::count(text, '}'));
+}
+
+const std::vector<TByteTag>& ByteTags() {
+    static const std::vector<TByteTag> tags = [] {
+        std::vector<TByteTag> made;
+        for (const auto& [pattern, replacement] : kTagReplacements) {
+            std::string encoded(UnicodeToCp932(replacement).Bytes());
+            const long balance = BraceBalanceOfAscii(encoded);
+            made.push_back({Fold(pattern), std::move(encoded), balance});
+        }
+        return made;
     }();
     return tags;
 }
 
-// Bit k is set when the pattern of entry k occurs in the folded line.
-template <class Entries, class Pattern>
-unsigned PatternsAtBraces(std::u16string_view folded, const Entries& entries, Pattern pattern) {
-    unsigned found = 0;
-    ForEachTagAtBrace(folded, entries, pattern, [&found](size_t k, size_t) { found |= 1u << k; });
-    return found;
+const std::vector<std::string>& EncodedNotes() {
+    static const std::vector<std::string> notes = [] {
+        std::vector<std::string> encoded;
+        for (const TNotice& notice : kNotices)
+            encoded.emplace_back(UnicodeToCp932(u"\r\n" + std::u16string(notice.note)).Bytes());
+        encoded.emplace_back(UnicodeToCp932(u"\r\n" + std::u16string(kBraceNote)).Bytes());
+        return encoded;
+    }();
+    return notes;
 }
 
-// FoldReplaceAll of every tag in order, with `folded` the fold of `text`
-// before and after: folding maps each code unit to one, so the fold of a
-// result is the folded text with the same matches replaced by the folded
-// replacement, and the line is never folded again. A tag is replaced only
-// when the scan found it; after a replacement the scan runs again, as the
-// new text may make or break matches of the later tags.
-void ReplaceTags(std::u16string& text, std::u16string& folded) {
-    const auto& tags = FoldedTagReplacements();
-    const auto pattern = &TFoldedReplacement::foldedPattern;
-    unsigned present = PatternsAtBraces(folded, tags, pattern);
-    for (size_t k = 0; k < tags.size(); ++k) {
-        if ((present >> k & 1) == 0) continue;
-        text = ReplaceMatches(text, folded, tags[k].foldedPattern, tags[k].replacement);
-        folded = ReplaceAll(folded, tags[k].foldedPattern, tags[k].foldedReplacement);
-        present = PatternsAtBraces(folded, tags, pattern);
+// The byte length of the character at text[i], stepping as decoding does: a
+// lead byte takes the next byte only when the pair is a code.
+size_t CharLength(std::string_view text, size_t i) {
+    const unsigned next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    return Tables().step[DoubleCode(static_cast<unsigned char>(text[i]), next)] & kTwoBytes ? 2 : 1;
+}
+
+uint16_t CodeAt(std::string_view text, size_t i) {
+    return DoubleCode(static_cast<unsigned char>(text[i]), static_cast<unsigned char>(text[i + 1]));
+}
+
+char16_t FoldedUnitAt(std::string_view text, size_t i, size_t& length) {
+    length = CharLength(text, i);
+    const TCodeTables& t = Tables();
+    const char16_t unit =
+        length == 2 ? t.doubleUnit[CodeAt(text, i)] : t.singleUnit[static_cast<unsigned char>(text[i])];
+    return FoldTable(unit);
+}
+
+constexpr size_t LongestPattern() {
+    size_t longest = 0;
+    for (const TNotice& notice : kNotices) longest = std::max(longest, notice.foldedPattern.size());
+    for (const TReplacement& tag : kTagReplacements) longest = std::max(longest, tag.pattern.size());
+    return longest;
+}
+
+constexpr size_t kLongestPattern = LongestPattern();
+
+// The folded characters from a brace on, as many as the longest pattern
+// needs, decoded once for all the patterns compared there.
+class TFoldedPrefix {
+public:
+    TFoldedPrefix(std::string_view text, size_t i) {
+        size_t j = i, step = 0;
+        while (count_ < kLongestPattern && j < text.size()) {
+            units_[count_] = FoldedUnitAt(text, j, step);
+            j += step;
+            ends_[count_++] = j - i;
+        }
     }
+
+    // Whether the prefix begins with `folded`; if so, `length` is the byte
+    // length of the characters it takes.
+    bool StartsWith(std::u16string_view folded, size_t& length) const {
+        if (folded.size() > count_ || !std::equal(folded.begin(), folded.end(), units_.begin())) return false;
+        length = ends_[folded.size() - 1];
+        return true;
+    }
+
+private:
+    std::array<char16_t, kLongestPattern> units_{};
+    std::array<size_t, kLongestPattern> ends_{};
+    size_t count_ = 0;
+};
+
+struct TTagScan {
+    long braceBalance = 0;
+    unsigned notices = 0;  // bit k: notice k applies
+};
+
+// At a brace: the notices that start here, then the tag that starts here
+// replaced. The tags all start with a brace and differ in what follows, so
+// at most one starts at a brace and none can start inside a replacement or
+// span one: replacing them all in one pass equals replacing each in turn.
+size_t ReplaceTagAt(std::string_view line, size_t i, size_t length, std::string& out, TTagScan& scan) {
+    const TFoldedPrefix prefix(line, i);
+    size_t matched = 0;
+    for (size_t k = 0; k < std::size(kNotices); ++k)
+        if (prefix.StartsWith(kNotices[k].foldedPattern, matched)) scan.notices |= 1u << k;
+    for (const TByteTag& tag : ByteTags()) {
+        if (prefix.StartsWith(tag.foldedPattern, matched)) {
+            out += tag.replacement;
+            scan.braceBalance += tag.braceBalance;
+            return i + matched;
+        }
+    }
+    if (line[i] == '{') ++scan.braceBalance;  // the full-width brace is not counted
+    out.append(line, i, length);
+    return i + length;
 }
 
-// Only an empty line or one that starts with a quotation mark is read as a
-// record; any other line comes back unchanged.
-bool MayBeRecord(std::u16string_view line) {
-    return line.empty() || line.front() == u'"';
+std::string_view Recoded(std::string_view character) {
+    const uint16_t code = character.size() == 2 ? CodeAt(character, 0) : static_cast<unsigned char>(character[0]);
+    return Tables().recoded.at(code);
 }
 
-bool HasBrace(std::u16string_view text) {
-    return std::ranges::any_of(text, [](char16_t c) { return c == u'{' || c == u'\uFF5B'; });
-}
-
-void SkipBlanks(std::u16string_view line, size_t& i) {
+void SkipBlanks(std::string_view line, size_t& i) {
     while (i < line.size() && IsBlank(line[i])) ++i;
 }
 
-// A quoted field from the opening mark at line[i]; a doubled mark inside
-// stands for one, and a field without its closing mark runs to the end.
-TRecordField ReadQuotedField(std::u16string_view line, size_t& i) {
-    TRecordField field{{}, i + 1, true};
+// The bytes of the quotation mark, the comma, the blanks and NUL are never
+// part of a double-byte code, so the fields split on the bytes alone.
+void ReadQuotedField(std::string_view line, size_t& i, std::string& field) {
     for (++i; i < line.size();) {
-        const size_t mark = std::min(line.find(u'"', i), line.size());
-        field.text.append(line.substr(i, mark - i));
+        const size_t mark = std::min(line.find('"', i), line.size());
+        field.append(line, i, mark - i);
         i = mark;
         if (i == line.size()) break;
-        if (i + 1 < line.size() && line[i + 1] == u'"') {
-            field.text.push_back(u'"');
+        if (i + 1 < line.size() && line[i + 1] == '"') {
+            field += '"';
             i += 2;
         } else {
             ++i;
             break;
         }
     }
-    return field;
 }
 
-// The fields of a comma-separated line of optionally quoted fields.
-std::vector<TRecordField> SplitCommaText(std::u16string_view line) {
-    std::vector<TRecordField> fields;
-    size_t i = 0;
+// The fields of a comma-text line as RecordFields (ConversionRules.h) splits them; the
+// count stops at four, since only records of two or three are rebuilt.
+// `end` is where the fields end: the line's end or a NUL outside quotes.
+size_t SplitRecordFields(std::string_view line, std::array<std::string, 3>& fields, size_t& end) {
+    size_t count = 0, i = 0;
     SkipBlanks(line, i);
-    // A NUL outside a quoted field ends the fields: it ends an unquoted
-    // field and is no blank to skip, so the text stops there.
-    while (i < line.size() && line[i] != u'\0') {
-        if (line[i] == u'"') {
-            fields.push_back(ReadQuotedField(line, i));
+    while (i < line.size() && line[i] != '\0') {
+        if (count == fields.size()) return count + 1;
+        std::string& field = fields[count++];
+        field.clear();
+        if (line[i] == '"') {
+            ReadQuotedField(line, i, field);
         } else {
             const size_t start = i;
-            while (i < line.size() && line[i] != u',' && !IsBlankOrNul(line[i])) ++i;
-            fields.push_back({std::u16string(line.substr(start, i - start)), start, false});
+            while (i < line.size() && line[i] != ',' && !IsBlankOrNul(line[i])) ++i;
+            field.assign(line, start, i - start);
         }
         SkipBlanks(line, i);
-        if (i < line.size() && line[i] == u',') {
+        if (i < line.size() && line[i] == ',') {
             ++i;
             SkipBlanks(line, i);
         }
     }
-    return fields;
+    end = i;
+    return count;
+}
+
+bool IsWideQuestionMarkAt(std::string_view field, size_t i) {
+    return i < field.size() && CharLength(field, i) == 2 && CodeAt(field, i) == Tables().wideQuestionMark;
+}
+
+// A question mark in square brackets at field[i]: "[" then "?" (or a "."),
+// a full-width question mark or both in that order, then "]". Returns its
+// byte length, or 0.
+size_t BracketedQuestionMarkAt(std::string_view field, size_t i) {
+    size_t k = i + 1;
+    if (k < field.size() && (field[k] == '?' || field[k] == '.')) ++k;
+    if (IsWideQuestionMarkAt(field, k)) k += 2;
+    if (k == i + 1 || k >= field.size() || field[k] != ']') return 0;
+    return k + 1 - i;
+}
+
+// The wildcard substitutions at one mark. Each mark a substitution looks for
+// is one character, or a "[" form whose parts no earlier substitution
+// inserts except "." for "?", which the "[" forms accept; so the marks are
+// found where they stand and replaced as the ordered substitutions would.
+size_t ReplaceWildcardAt(std::string_view field, size_t i, size_t length, std::string& out) {
+    const TCodeTables& t = Tables();
+    if (length == 2) {
+        const uint16_t code = CodeAt(field, i);
+        out += code == t.wideOpenParen ? "\\(" : code == t.wideCloseParen ? "\\)" : "\\+";
+        return i + 2;
+    }
+    switch (field[i]) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '?':
+            out += '.';
+            break;
+        case '(':
+            out += "\\(";
+            break;
+        case ')':
+            out += "\\)";
+            break;
+        case '+':
+            out += "\\+";
+            break;
+        case '*':
+            out += ".*";
+            break;
+        default:  // "["
+            if (const size_t bracketed = BracketedQuestionMarkAt(field, i)) {
+                out += "\\?";
+                return i + bracketed;
+            }
+            if (i + 1 < field.size() && field[i + 1] == '!') {
+                out += "[^";
+                return i + 2;
+            }
+            out += '[';
+    }
+    return i + 1;
+}
+
+// One pass over the bytes of `text`, character by character as decoding
+// steps, onto `out`: the tags replaced and the notices and braces counted,
+// duplicate codes written in their preferred form as encoding would, and
+// with `patterns` the wildcards rewritten. Runs of plain characters are
+// copied whole.
+void ConvertText(std::string_view text, bool patterns, std::string& out, TTagScan& scan) {
+    const TCodeTables& t = Tables();
+    size_t copied = 0, i = 0;
+    while (i < text.size()) {
+        const unsigned next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        const uint8_t step = t.step[DoubleCode(static_cast<unsigned char>(text[i]), next)];
+        const auto kind = static_cast<TKind>(step & ~kTwoBytes);
+        const size_t length = step & kTwoBytes ? 2 : 1;
+        if (kind == TKind::Plain || kind == TKind::CloseBrace || (kind == TKind::Wildcard && !patterns)) {
+            scan.braceBalance -= kind == TKind::CloseBrace;
+            i += length;
+            continue;
+        }
+        out.append(text, copied, i - copied);
+        if (kind == TKind::OpenBrace) {
+            i = ReplaceTagAt(text, i, length, out, scan);
+        } else if (kind == TKind::Wildcard) {
+            i = ReplaceWildcardAt(text, i, length, out);
+        } else {
+            out += Recoded(text.substr(i, length));
+            i += length;
+        }
+        copied = i;
+    }
+    out.append(text, copied);
+}
+
+// A record of two or three fields rebuilt with its pattern fields converted;
+// false for any other line. The fields split on the bytes as they came in:
+// no tag holds a quotation mark, comma, blank or NUL, so replacing the tags
+// first would split them the same, and each field is converted in one pass.
+bool ConvertRecordLine(std::string_view line, std::array<std::string, 3>& fields, std::string& out, TTagScan& scan) {
+    size_t end = line.size();
+    const size_t count = SplitRecordFields(line, fields, end);
+    if (count != 2 && count != 3) return false;
+    out.assign(1, '"');
+    for (size_t k = 0; k < count; ++k) {
+        ConvertText(fields[k], k + 1 < count, out, scan);
+        out += k + 1 < count ? "\",\"" : "\"";
+    }
+    // The notices look at the whole line, also past a NUL that ends the fields.
+    TTagScan rest;
+    std::string dropped;
+    ConvertText(line.substr(end), false, dropped, rest);
+    scan.notices |= rest.notices;
+    return true;
+}
+
+std::string Warnings(const TTagScan& scan) {
+    const auto& notes = EncodedNotes();
+    std::string warnings;
+    for (size_t k = 0; k < std::size(kNotices); ++k)
+        if (scan.notices >> k & 1) warnings += notes[k];
+    if (scan.braceBalance != 0) warnings += notes.back();
+    return warnings;
 }
 
 }  // namespace
 
-std::u16string PatternToRegex(std::u16string_view field) {
-    std::u16string result(field);
-    // A field holds few of the marks; one that lacks a mark is not copied for it.
-    for (const auto& [from, to] : kPatternSubstitutions)
-        if (result.find(from) != std::u16string::npos) result = ReplaceAll(result, from, to);
-    return result;
-}
-
-std::vector<TRecordField> RecordFields(std::u16string_view line) {
-    if (!MayBeRecord(line)) return {};
-    std::vector<TRecordField> fields = SplitCommaText(line);
-    if (fields.size() != 2 && fields.size() != 3) fields.clear();
-    return fields;
-}
-
-std::u16string ConvertRecordLine(std::u16string_view line) {
-    const std::vector<TRecordField> fields = RecordFields(line);
-    if (fields.empty()) return std::u16string(line);
-    // The leading fields are patterns; the last one is the answer, kept as it is.
-    std::u16string record = u"\"";
-    for (size_t k = 0; k + 1 < fields.size(); ++k) record.append(PatternToRegex(fields[k].text)).append(u"\",\"");
-    return record.append(fields.back().text).append(u"\"");
-}
-
-bool BracesUnbalanced(std::u16string_view line) {
-    long balance = 0;
-    for (char16_t c : line) balance += (c == u'{') - (c == u'}');
-    return balance != 0;
-}
-
-TConvertedLine ConvertLine(TAnsiView line) {
-    std::u16string text = Cp932ToUnicode(line);
-    std::u16string warnings;
-    // Only "{" and its full-width form fold to "{": a line without them is
-    // not folded.
-    if (HasBrace(text)) {
-        std::u16string folded = Fold(text);
-        // The notices look at the line as it came in, before any replacement.
-        const unsigned notices = PatternsAtBraces(folded, kNotices, &TNotice::foldedPattern);
-        for (size_t k = 0; k < std::size(kNotices); ++k)
-            if (notices >> k & 1) warnings.append(u"\r\n").append(kNotices[k].note);
-        ReplaceTags(text, folded);
+TConvertedLine TLineConverter::ConvertLine(TAnsiView text) {
+    const std::string_view line = text.Bytes();
+    std::string out;
+    out.reserve(line.size() + 16);  // room for a few replacements without growing
+    TTagScan scan;
+    // Only an empty line or one that starts with a quotation mark can be a
+    // record; the tags never change a line's first quotation mark.
+    const bool mayBeRecord = line.empty() || line.front() == '"';
+    if (!mayBeRecord || !ConvertRecordLine(line, fields_, out, scan)) {
+        scan = {};
+        out.clear();  // keeps its room
+        ConvertText(line, false, out, scan);
     }
-    if (MayBeRecord(text)) text = ConvertRecordLine(text);  // other lines stay as they are, uncopied
-    if (BracesUnbalanced(text)) warnings.append(u"\r\n").append(kBraceNote);
-    return {UnicodeToCp932(text), UnicodeToCp932(warnings)};
+    return {TAnsiText::FromBytes(std::move(out)), TAnsiText::FromBytes(Warnings(scan))};
 }
 
 }  // namespace orbel

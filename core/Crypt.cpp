@@ -38,11 +38,11 @@ unsigned char TCrypt::TransformChar(unsigned char c, std::uint8_t shift) const {
 
 TAnsiText TCrypt::TransformText(TAnsiView line) const {
     TAnsiText result(line);
-    TransformInPlace(result.MutableBytes());
+    TransformText(result.MutableBytes());
     return result;
 }
 
-void TCrypt::TransformInPlace(std::span<char> line) const {
+void TCrypt::TransformText(std::span<char> line) const {
     if (keyLength_ == 0) return;
     // Held in locals: a store through a char may alias any member, which
     // would make the compiler read them again for every byte.
@@ -61,21 +61,6 @@ TAnsiText TCrypt::HeaderLine() const {
     TCrypt header(kEncipher);
     header.SetKey(kHeaderKey);
     return kCryptHeaderMark + header.TransformText(keyText_);
-}
-
-void TCrypt::ProcessList(TLineList& lines) {
-    if (lines.empty()) return;
-    if (mode_ == kEncipher) {
-        TransformLines(lines);
-        lines.push_front(HeaderLine());
-    } else if (mode_ == kDecipher) {
-        lines.pop_front();
-        TransformLines(lines);
-    }
-}
-
-void TCrypt::TransformLines(TLineList& lines) const {
-    for (size_t i = 0; i < lines.size(); ++i) TransformInPlace(lines.Bytes(i));
 }
 
 }  // namespace orbel

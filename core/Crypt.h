@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/LineList.h"
+#include "text/AnsiText.h"
 
 namespace orbel {
 
@@ -25,8 +25,11 @@ class TCrypt {
 public:
     explicit TCrypt(CryptMode mode) : mode_(mode) {}
 
+    CryptMode Mode() const { return mode_; }
+
     // Each byte of the key gives one shift, its value modulo 20.
     void SetKey(TAnsiView key);
+    TAnsiView KeyText() const { return keyText_; }
 
     // Moves the byte forward (enciphering) or back (deciphering) by the
     // shift; any other mode gives 0. Bytes 32..255 stay within 32..255.
@@ -36,20 +39,15 @@ public:
     // results. An empty key leaves the line as it is.
     TAnsiText TransformText(TAnsiView line) const;
 
+    // The same on the line's bytes where they stand: what the batch does to
+    // each line it reads. Its tests hold it to ProcessListReference, which
+    // states the whole list's rule byte by byte with TransformChar.
+    void TransformText(std::span<char> line) const;
+
     // The header line of a file enciphered with this key.
     TAnsiText HeaderLine() const;
 
-    // Transforms the line's bytes where they stand, as TransformText does.
-    void TransformInPlace(std::span<char> line) const;
-
-    // Enciphering transforms every line and puts the header in front;
-    // deciphering drops line 1 and transforms the rest. An empty list stays
-    // as it is, and so does any list in another mode.
-    void ProcessList(TLineList& lines);
-
 private:
-    void TransformLines(TLineList& lines) const;
-
     using TByteTable = std::array<unsigned char, 256>;
 
     CryptMode mode_;

@@ -180,7 +180,7 @@ private:
             if (HasControlByte(line)) Refuse(kControlByteInLineText, {file, std::to_string(i + 1)});
             if (i == 0 && mode_ == kDecipher) continue;
             if (i == 0) result.WriteLine(header_);
-            crypt_.TransformInPlace(line.MutableBytes());
+            crypt_.TransformText(line.MutableBytes());
             result.WriteLine(line);
         }
         if (reader.CutAtNul()) Refuse(kNulInFileText, {file});

@@ -1,4 +1,4 @@
-// The line converter takes any line: it never throws, never puts a line
+// The program's line converter takes any line: it never throws, never puts a line
 // break into its result, and leaves a line alone that has nothing it
 // rewrites (no brace of either width and no quotation mark).
 #include <algorithm>
@@ -25,9 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::erase_if(bytes, [](char c) { return c == '\r' || c == '\n'; });
     const TAnsiView line = TAnsiView::FromBytes(bytes);
 
+    static TLineConverter converter;  // kept between inputs, as a run keeps it between lines
     TConvertedLine converted;
     try {
-        converted = ConvertLine(line);
+        converted = converter.ConvertLine(line);
     } catch (...) {
         fuzz::Require(false, "ConvertLine does not throw");
     }

@@ -1,5 +1,7 @@
 // The line cipher: enciphering a list, writing it to a file's bytes, reading
-// it back and deciphering with a fresh cipher restores the list exactly.
+// it back and deciphering with a fresh cipher restores the list exactly; and
+// the per-line transform the batch runs, with the header line in front, gives
+// the lines that the list's rule gives.
 //
 // Input: the first byte gives the key length, then the key, then the lines.
 // Bytes below 32 are dropped from the key and separate the lines, so every
@@ -8,6 +10,7 @@
 
 #include "core/Crypt.h"
 #include "fuzz/FuzzCheck.h"
+#include "reference/ProcessListReference.h"
 #include "text/LineList.h"
 
 using namespace orbel;
@@ -47,14 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TLineList lines = original;
     TCrypt encipher(kEncipher);
     encipher.SetKey(key);
-    encipher.ProcessList(lines);
+    ProcessListReference(encipher, lines);
     for (const TAnsiView line : lines)
         fuzz::Require(std::ranges::none_of(line.Bytes(), IsControl), "enciphered bytes stay within 32..255");
+    fuzz::Require(original.empty() || lines[0] == encipher.HeaderLine(), "the header line is HeaderLine's");
+    for (size_t i = 0; i < original.size(); ++i)
+        fuzz::Require(lines[i + 1] == encipher.TransformText(original[i]), "each line enciphers as TransformText's");
 
     lines = SplitLines(JoinLines(lines)).lines;
+    fuzz::Require(lines.size() == original.size() + (original.empty() ? 0 : 1), "the file keeps its lines");
     TCrypt decipher(kDecipher);
     decipher.SetKey(key);
-    decipher.ProcessList(lines);
+    for (size_t i = 0; i < original.size(); ++i)
+        fuzz::Require(decipher.TransformText(lines[i + 1]) == original[i], "each line deciphers as TransformText's");
+    ProcessListReference(decipher, lines);
     fuzz::Require(lines == original, "deciphering restores the list");
     return 0;
 }

@@ -21,12 +21,11 @@
 #include "core/LayoutScript.h"
 #include "core/ScriptLines.h"
 #include "fuzz/FuzzCheck.h"
-#include "tests/support/LayoutReference.h"
+#include "reference/LayoutScriptReference.h"
 #include "text/Blanks.h"
 #include "text/Unicode.h"
 
 using namespace orbel;
-using orbel::test::SplitAtCrLf;
 
 namespace {
 
@@ -129,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (BraceDepth(text) > kMaxDepth) return 0;
 
     const auto layout = LaidOut([](std::u16string_view t) { return LayoutScript(t); }, text);
-    const auto reference = LaidOut(test::LayoutScriptReference, text);
+    const auto reference = LaidOut(LayoutScriptReference, text);
     fuzz::Require(layout == reference, "LayoutScript equals the reference, or both raise");
     if (!layout) return 0;
     fuzz::Require(LinizeLines(SplitAtCrLf(*layout)) == TJoinModel(text).Join(), "joining the layout");

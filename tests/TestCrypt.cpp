@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/Crypt.h"
 #include "core/OrbelConfig.h"
+#include "reference/ProcessListReference.h"
 #include "tests/support/AnsiTestText.h"
 
 using namespace orbel;
@@ -26,7 +28,7 @@ TAnsiText Reversed(TAnsiText text) {
 TLineList Processed(CryptMode mode, TAnsiView key, TLineList lines) {
     TCrypt crypt(mode);
     crypt.SetKey(key);
-    crypt.ProcessList(lines);
+    ProcessListReference(crypt, lines);
     return lines;
 }
 
@@ -95,8 +97,10 @@ TEST(Crypt, TransformTextCyclesKeyAndRestartsEachLine) {
     EXPECT_EQ(crypt.TransformText("aaa"), "fff"_cp932);
 }
 
-TEST(Crypt, ListsRoundTripUnderSeveralKeys) {
-    const TAnsiText keys[] = {
+namespace {
+
+const std::vector<TAnsiText>& SeveralKeys() {
+    static const std::vector<TAnsiText> keys = {
         TAnsiView(""),
         TAnsiView("a"),
         TAnsiView("Secret"),
@@ -105,10 +109,21 @@ TEST(Crypt, ListsRoundTripUnderSeveralKeys) {
         "\xFF\xFE\x80 ~"_cp932,
         TAnsiText::FromBytes(std::string(37, 'z')),
     };
-    const TLineList plain = {
+    return keys;
+}
+
+const TLineList& SeveralLines() {
+    static const TLineList plain = {
         Alphabet(), Reversed(Alphabet()), "", TAnsiView::FromBytes(Alphabet().Bytes().substr(7)), Ansi("表示のテスト"),
         "x"};
-    for (const auto& key : keys) {
+    return plain;
+}
+
+}  // namespace
+
+TEST(Crypt, ListsRoundTripUnderSeveralKeys) {
+    const TLineList& plain = SeveralLines();
+    for (const auto& key : SeveralKeys()) {
         SCOPED_TRACE("key of " + std::to_string(key.size()) + " bytes");
         const TLineList enciphered = Processed(kEncipher, key, plain);
         ASSERT_EQ(enciphered.size(), plain.size() + 1);
@@ -116,6 +131,29 @@ TEST(Crypt, ListsRoundTripUnderSeveralKeys) {
         for (const auto& line : enciphered)
             for (const char c : line.Bytes()) ASSERT_GE(static_cast<unsigned char>(c), 32);
         EXPECT_EQ(Processed(kDecipher, key, enciphered), plain);
+    }
+}
+
+// The batch transforms a file a line at a time, with the header line written
+// first or line 1 dropped: line for line what the list's rule gives.
+TEST(Crypt, TransformTextAndHeaderLineGiveTheListsLines) {
+    for (const auto& key : SeveralKeys()) {
+        SCOPED_TRACE("key of " + std::to_string(key.size()) + " bytes");
+        TCrypt encipher(kEncipher), decipher(kDecipher);
+        encipher.SetKey(key);
+        decipher.SetKey(key);
+        const TLineList enciphered = Processed(kEncipher, key, SeveralLines());
+        const TLineList deciphered = Processed(kDecipher, key, enciphered);
+        ASSERT_EQ(enciphered.size(), SeveralLines().size() + 1);
+        ASSERT_EQ(deciphered.size(), SeveralLines().size());
+        EXPECT_EQ(enciphered[0], encipher.HeaderLine());
+        for (size_t i = 0; i < SeveralLines().size(); ++i) {
+            TAnsiText inPlace = SeveralLines()[i];
+            encipher.TransformText(inPlace.MutableBytes());
+            EXPECT_EQ(inPlace, enciphered[i + 1]) << "line " << i;
+            EXPECT_EQ(encipher.TransformText(SeveralLines()[i]), enciphered[i + 1]) << "line " << i;
+            EXPECT_EQ(decipher.TransformText(enciphered[i + 1]), deciphered[i]) << "line " << i;
+        }
     }
 }
 
@@ -133,9 +171,9 @@ TEST(Crypt, ProcessListRestoresUserKeyAfterHeader) {
     TCrypt crypt(kEncipher);
     crypt.SetKey("AB");
     TLineList first = {"abc", "abc"};
-    crypt.ProcessList(first);
+    ProcessListReference(crypt, first);
     TLineList second = {"abc"};
-    crypt.ProcessList(second);
+    ProcessListReference(crypt, second);
     EXPECT_EQ(first, (TLineList{ExpectedHeader("AB"), "fhh", "fhh"}));
     EXPECT_EQ(second, (TLineList{ExpectedHeader("AB"), "fhh"}));
 }

@@ -4,6 +4,7 @@
 #include "core/CryptBatch.h"
 #include "platform/FileErrors.h"
 #include "platform/NativePath.h"
+#include "reference/ProcessListReference.h"
 #include "tests/support/AnsiTestText.h"
 #include "tests/support/Personality.h"
 #include "tests/support/TempFolder.h"
@@ -31,7 +32,7 @@ public:
 TLineList Process(CryptMode mode, TAnsiView key, TLineList lines) {
     TCrypt crypt(mode);
     crypt.SetKey(key);
-    crypt.ProcessList(lines);
+    ProcessListReference(crypt, lines);
     return lines;
 }
 

@@ -13,11 +13,10 @@
 
 #include "core/LayoutScript.h"
 #include "core/ScriptLines.h"
-#include "tests/support/LayoutReference.h"
+#include "reference/LayoutScriptReference.h"
 
 using namespace orbel;
 using namespace std::literals;
-using orbel::test::SplitAtCrLf;
 
 // The largest single allocation made through operator new, to show that an
 // oversized layout is refused before its result is allocated.
@@ -70,7 +69,7 @@ struct TImplementation {
     std::u16string (*layout)(std::u16string_view);
 };
 
-const TImplementation kImplementations[] = {{"LayoutScript", Layout}, {"reference", test::LayoutScriptReference}};
+const TImplementation kImplementations[] = {{"LayoutScript", Layout}, {"reference", LayoutScriptReference}};
 
 struct TLayoutCase {
     std::u16string_view text;
@@ -88,7 +87,7 @@ void ExpectLayouts(const std::vector<TLayoutCase>& cases) {
 void ExpectSameAsReference(std::u16string_view text, int& raised, int& laidOut) {
     std::u16string expected;
     try {
-        expected = test::LayoutScriptReference(text);
+        expected = LayoutScriptReference(text);
     } catch (const EInvalidOrbelScript&) {
         ++raised;
         EXPECT_THROW(LayoutScript(text), EInvalidOrbelScript) << Visible(text);

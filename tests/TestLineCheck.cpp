@@ -121,10 +121,11 @@ TEST(LineCheck, ReportsWhatTheConverterNotedOnItsOutput) {
     std::mt19937 random(2411);
     std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1), length(0, 8);
     size_t noted = 0;
+    TLineConverter converter;
     for (int n = 0; n < 20000; ++n) {
         std::string line;
         for (size_t k = length(random); k > 0; --k) line += pieces[piece(random)];
-        const TConvertedLine converted = ConvertLine(TAnsiView::FromBytes(line));
+        const TConvertedLine converted = converter.ConvertLine(TAnsiView::FromBytes(line));
         const std::set<std::string> expected = ConverterNotes(converted);
         noted += !expected.empty();
         ASSERT_EQ(CheckNotes(converted.line), expected) << testing::PrintToString(line);

@@ -7,6 +7,7 @@
 #include "platform/FileErrors.h"
 #include "platform/FileIO.h"
 #include "platform/LineFiles.h"
+#include "reference/LineListEdits.h"
 #include "tests/support/AnsiTestText.h"
 #include "tests/support/TempFolder.h"
 
@@ -47,20 +48,20 @@ TEST(LineList, NulEndsTheTextAndIsReported) {
 
 TEST(LineList, EditsKeepEveryOtherLine) {
     TLineList lines = {"ab", "", "cde"};
-    lines.push_front("head");
+    PushFront(lines, "head");
     EXPECT_EQ(lines, (TLineList{"head", "ab", "", "cde"}));
     std::span<char> bytes = lines.Bytes(3);
     bytes[0] = 'X';
-    lines.pop_front();
+    PopFront(lines);
     EXPECT_EQ(lines, (TLineList{"ab", "", "Xde"}));
     lines.push_back("f");
     EXPECT_EQ(std::vector<TAnsiView>(lines.begin(), lines.end()), (std::vector<TAnsiView>{"ab", "", "Xde", "f"}));
     EXPECT_EQ(lines.TextSize(), 6u);
     EXPECT_NE(lines, (TLineList{"a", "b", "Xde", "f"})) << "the same bytes split elsewhere are other lines";
-    lines.pop_front();
-    lines.pop_front();
-    lines.pop_front();
-    lines.pop_front();
+    PopFront(lines);
+    PopFront(lines);
+    PopFront(lines);
+    PopFront(lines);
     EXPECT_TRUE(lines.empty());
 }
 

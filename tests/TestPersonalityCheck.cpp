@@ -6,6 +6,7 @@
 #include "convert/ConversionRun.h"
 #include "core/Crypt.h"
 #include "platform/NativePath.h"
+#include "reference/ProcessListReference.h"
 #include "tests/support/AnsiTestText.h"
 #include "tests/support/FakeConversionHost.h"
 #include "tests/support/SickPersonality.h"
@@ -100,7 +101,7 @@ TEST(PersonalityCheck, EncipheredFilesWithAKey) {
     lines.push_back(Ansi("ポ{Topic}"));
     TCrypt crypt(kEncipher);
     crypt.SetKey(Ansi("正しい鍵"));
-    crypt.ProcessList(lines);
+    ProcessListReference(crypt, lines);
     WriteBytes(temp / "e.obd", JoinLines(lines));
     struct Case {
         std::optional<TAnsiText> key;

@@ -28,21 +28,6 @@ void TLineList::push_back(TAnsiView line) {
     ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
 }
 
-void TLineList::push_front(TAnsiView line) {
-    CheckRoom(line.size());
-    bytes_.insert(0, line.Bytes());
-    const auto shift = static_cast<std::uint32_t>(line.size());
-    for (std::uint32_t& end : ends_) end += shift;
-    ends_.insert(ends_.begin(), shift);
-}
-
-void TLineList::pop_front() {
-    const std::uint32_t shift = ends_.front();
-    bytes_.erase(0, shift);
-    ends_.erase(ends_.begin());
-    for (std::uint32_t& end : ends_) end -= shift;
-}
-
 TLineList TLineList::FromText(std::string text, bool& cutAtNul) {
     size_t count = 0;
     ForEachLine(text, [&](std::string_view) { ++count; });

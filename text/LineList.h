@@ -74,9 +74,6 @@ public:
 
     void reserve(size_t lines, size_t bytes);
     void push_back(TAnsiView line);
-    // Inserts before the first line, and removes the first line.
-    void push_front(TAnsiView line);
-    void pop_front();
 
     // Splits the file's bytes, reusing their memory for the lines.
     static TLineList FromText(std::string text, bool& cutAtNul);

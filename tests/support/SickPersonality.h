@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Crypt.h"
+#include "reference/ProcessListReference.h"
 #include "tests/support/Personality.h"
 #include "tests/support/TempFolder.h"
 #include "text/LineList.h"
@@ -108,7 +109,7 @@ inline void WriteSickPersonality(const std::filesystem::path& folder) {
     TLineList enciphered = {"plain {$:name}", "\"a.*\",\"b\""};
     TCrypt crypt(kEncipher);
     crypt.SetKey(TAnsiView::FromBytes(kSickKey));
-    crypt.ProcessList(enciphered);
+    ProcessListReference(crypt, enciphered);
     WriteBytes(folder / "sick" / "b1.obd", JoinLines(enciphered));
     WriteBytes(folder / "sick" / "b2.obd", Crlf({"{$::a}", "{$::b}", "plain"}));
 }

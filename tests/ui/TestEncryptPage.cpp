@@ -28,6 +28,7 @@
 #include <memory>
 
 #include "core/Crypt.h"
+#include "reference/ProcessListReference.h"
 #include "tests/support/AnsiTestText.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/QtPrinters.h"
@@ -78,7 +79,7 @@ std::string Enciphered(const std::string& bytes, TAnsiView key) {
     TLineList lines = SplitLines(bytes).lines;
     TCrypt crypt(kEncipher);
     crypt.SetKey(key);
-    crypt.ProcessList(lines);
+    ProcessListReference(crypt, lines);
     return JoinLines(lines);
 }
 
@@ -535,7 +536,7 @@ TEST_F(EncryptPageTest, WrongKeyIsAskedBeforeDeciphering) {
             TLineList lines = SplitLines(enciphered).lines;
             TCrypt crypt(kDecipher);
             crypt.SetKey("wrong");
-            crypt.ProcessList(lines);
+            ProcessListReference(crypt, lines);
             EXPECT_EQ(ReadBytes(a), JoinLines(lines)) << "deciphered as asked, with the key typed";
         } else {
             EXPECT_EQ(

@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "convert/ByteLineConverter.h"
 #include "convert/LineConverter.h"
+#include "reference/ConvertLineReference.h"
 #include "tests/support/AnsiTestText.h"
 #include "tests/support/TempFolder.h"
 #include "text/CodePage932.h"
@@ -74,21 +74,21 @@ private:
 
 }  // namespace
 
-TEST(ByteLineConverter, EqualsConvertLineOnRandomLines) {
-    TByteLineConverter converter;
+TEST(ConvertLine, EqualsReferenceOnRandomLines) {
+    TLineConverter converter;
     TRandomLine lines(932);
     for (int round = 0; round < 200000; ++round) {
         const std::string bytes = lines.Next();
         const TAnsiView line = TAnsiView::FromBytes(bytes);
-        const TConvertedLine expected = ConvertLine(line);
-        const TConvertedLine result = converter.Convert(line);
+        const TConvertedLine expected = ConvertLineReference(line);
+        const TConvertedLine result = converter.ConvertLine(line);
         ASSERT_EQ(result.line, expected.line) << testing::PrintToString(bytes);
         ASSERT_EQ(result.warnings, expected.warnings) << testing::PrintToString(bytes);
     }
 }
 
 // Second bytes that have the value of a mark are part of their character.
-TEST(ByteLineConverter, ReadsSecondBytesAsPartOfTheirCharacter) {
+TEST(ConvertLine, ReadsSecondBytesAsPartOfTheirCharacter) {
     const std::pair<std::string, std::string> cases[] = {
         {"\x83{$x}", "\x83{$x}"},                        // ボ then "$x}": no tag, braces balanced by the "}"
         {"{\x83\x5C$", "{\x83\x5C$"},                    // ソ between the brace and "$"
@@ -97,16 +97,16 @@ TEST(ByteLineConverter, ReadsSecondBytesAsPartOfTheirCharacter) {
         {"\"\x83[!\",\"x\"", "\"\x83[!\",\"x\""},  // ゼ then "!": no "[!" to rewrite
         {"\xED\x40", "\xFA\x5C"},                  // a duplicate code comes out in its preferred form
     };
-    TByteLineConverter converter;
+    TLineConverter converter;
     for (const auto& [bytes, expected] : cases) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         const TAnsiView in = TAnsiView::FromBytes(bytes), out = TAnsiView::FromBytes(expected);
-        EXPECT_EQ(converter.Convert(in).line, out);
-        EXPECT_EQ(ConvertLine(in).line, out);
+        EXPECT_EQ(converter.ConvertLine(in).line, out);
+        EXPECT_EQ(ConvertLineReference(in).line, out);
     }
 }
 
-TEST(ByteLineConverter, NotesBracesOnlyWhenTheAsciiBracesDiffer) {
+TEST(ConvertLine, NotesBracesOnlyWhenTheAsciiBracesDiffer) {
     const std::pair<std::string, bool> cases[] = {
         {"\x83{", false},                            // ボ: no brace at all
         {"{\x83}", true},                            // "{" then マ: the "}" is マ's second byte
@@ -114,12 +114,12 @@ TEST(ByteLineConverter, NotesBracesOnlyWhenTheAsciiBracesDiffer) {
         {std::string("\"{a\",\"b\"\0}", 10), true},  // the rebuild drops the "}" after the NUL
         {"\"{a\",\"b}\"", false},
     };
-    TByteLineConverter converter;
+    TLineConverter converter;
     for (const auto& [bytes, unbalanced] : cases) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         const TAnsiView in = TAnsiView::FromBytes(bytes);
         const TAnsiText note = Ansi("\r\n{} の数が合っていません");
-        EXPECT_EQ(converter.Convert(in).warnings == note, unbalanced);
-        EXPECT_EQ(ConvertLine(in).warnings == note, unbalanced);
+        EXPECT_EQ(converter.ConvertLine(in).warnings == note, unbalanced);
+        EXPECT_EQ(ConvertLineReference(in).warnings == note, unbalanced);
     }
 }

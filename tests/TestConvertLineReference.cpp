@@ -2,8 +2,9 @@
 
 #include <random>
 
-#include "convert/LineConverter.h"
+#include "convert/ConversionRules.h"
 #include "core/Fold.h"
+#include "reference/ConvertLineReference.h"
 #include "tests/support/AnsiTestText.h"
 #include "text/CodePage932.h"
 
@@ -50,25 +51,25 @@ const Case kCases[] = {
 
 }  // namespace
 
-TEST(ConvertLine, RewritesTagsPatternsAndNotes) {
+TEST(ConvertLineReference, RewritesTagsPatternsAndNotes) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.in);
-        const TConvertedLine result = ConvertLine(Ansi(c.in));
+        const TConvertedLine result = ConvertLineReference(Ansi(c.in));
         EXPECT_EQ(result.line, Ansi(c.out));
         EXPECT_EQ(result.warnings, Ansi(c.notes));
     }
 }
 
-TEST(ConvertLine, SecondRunConvertsAgain) {
-    const TAnsiText once = ConvertLine("{$a}{RandomB x}\"*\",\"y\"").line;
+TEST(ConvertLineReference, SecondRunConvertsAgain) {
+    const TAnsiText once = ConvertLineReference("{$a}{RandomB x}\"*\",\"y\"").line;
     EXPECT_EQ(once, "{$:a}{RandomB: x}\"*\",\"y\""_cp932);  // not a record: first character is "{"
-    EXPECT_EQ(ConvertLine(once).line, "{$::a}{RandomB:: x}\"*\",\"y\""_cp932);
-    EXPECT_EQ(ConvertLine(ConvertLine("\"*\",\"y\"").line).line, "\"..*\",\"y\""_cp932);
+    EXPECT_EQ(ConvertLineReference(once).line, "{$::a}{RandomB:: x}\"*\",\"y\""_cp932);
+    EXPECT_EQ(ConvertLineReference(ConvertLineReference("\"*\",\"y\"").line).line, "\"..*\",\"y\""_cp932);
 }
 
 // The tag replacements, one FoldReplaceAll after another, as the converter
 // must apply them however it finds the tags.
-TEST(ConvertLine, ReplacesTagsAsFoldReplaceAllInOrder) {
+TEST(ConvertLineReference, ReplacesTagsAsFoldReplaceAllInOrder) {
     const std::u16string pieces[] = {u"{",
                                      u"｛",
                                      u"}",
@@ -97,16 +98,16 @@ TEST(ConvertLine, ReplacesTagsAsFoldReplaceAllInOrder) {
         for (int k = random() % 12; k > 0; --k) line += pieces[random() % std::size(pieces)];
         std::u16string expected = line;
         for (const auto& [pattern, replacement] : tags) expected = FoldReplaceAll(expected, pattern, replacement);
-        ASSERT_EQ(ConvertLine(UnicodeToCp932(line)).line, UnicodeToCp932(expected));
+        ASSERT_EQ(ConvertLineReference(UnicodeToCp932(line)).line, UnicodeToCp932(expected));
     }
 }
 
-TEST(ConvertLine, KeepsBytesThatAreNotValidText) {
+TEST(ConvertLineReference, KeepsBytesThatAreNotValidText) {
     const TAnsiView line = "abc\x85\x40 \x81"_cp932;
-    EXPECT_EQ(ConvertLine(line).line, line);
+    EXPECT_EQ(ConvertLineReference(line).line, line);
 }
 
-TEST(ConvertRecordLine, ParsesCommaText) {
+TEST(ConvertRecordLineReference, ParsesCommaText) {
     const std::pair<std::u16string, std::u16string> cases[] = {
         {u"  \"a\" , \"b\"", u"  \"a\" , \"b\""},            // not a record: does not start with a quotation mark
         {u"\"a\" , \"b\"  ", u"\"a\",\"b\""},                // spaces between fields are not kept
@@ -120,7 +121,7 @@ TEST(ConvertRecordLine, ParsesCommaText) {
         {u"\"a\"\0,\"b\",\"c\""s, u"\"a\"\0,\"b\",\"c\""s},  // one field before the NUL: unchanged
         {u"\"a\0b\",\"c\""s, u"\"a\0b\",\"c\""s},            // a NUL inside quotes is field text
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(ConvertRecordLine(in), out);
+    for (const auto& [in, out] : cases) EXPECT_EQ(ConvertRecordLineReference(in), out);
 }
 
 TEST(BracesUnbalanced, CountsOnlyAsciiBraces) {

@@ -1,11 +1,11 @@
-#include "tests/support/LayoutReference.h"
+#include "reference/LayoutScriptReference.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "core/OrbelErrors.h"
 
-namespace orbel::test {
+namespace orbel {
 
 namespace {
 
@@ -95,4 +95,4 @@ std::vector<std::u16string> SplitAtCrLf(std::u16string_view text) {
     return lines;
 }
 
-}  // namespace orbel::test
+}  // namespace orbel
