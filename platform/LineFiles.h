@@ -50,7 +50,7 @@ private:
     std::FILE* file_ = nullptr;
     std::string block_;
     size_t at_ = 0;
-    TCrAtBlockEnd crAtBlockEnd_;
+    TCrAtBlockEnd crAtBlockEnd_;  // a CR that ended a block, whose LF may begin the next
     bool ended_ = false;
     bool cutAtNul_ = false;
     bool breaksAreCrLf_ = true;
