@@ -103,7 +103,7 @@ std::optional<std::string> ReadSecretLine(const std::string& prompt, size_t limi
             case TConsoleLine::AtEnd:
                 break;
             case TConsoleLine::StdinIsBytes: {
-                TInputLines input(nullptr, limit, false);
+                TInputLines input(nullptr, limit, TNulByte::PartOfLine);
                 got = input.Next(line);
                 break;
             }

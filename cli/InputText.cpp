@@ -31,11 +31,8 @@ std::FILE* OpenInput(const std::string* name) {
 
 }  // namespace
 
-TInputLines::TInputLines(const std::string* name, std::uintmax_t lineLimit, bool nulEndsText)
-    : name_(IsStandardInput(name) ? nullptr : name),
-      file_(OpenInput(name)),
-      lineLimit_(lineLimit),
-      nulEndsText_(nulEndsText) {}
+TInputLines::TInputLines(const std::string* name, std::uintmax_t lineLimit, TNulByte nul)
+    : name_(IsStandardInput(name) ? nullptr : name), file_(OpenInput(name)), lineLimit_(lineLimit), nul_(nul) {}
 
 TInputLines::~TInputLines() {
     if (file_ != stdin) std::fclose(file_);
@@ -43,6 +40,8 @@ TInputLines::~TInputLines() {
 
 // One byte at a time: the stream hands out what a pipe has without waiting
 // for a full buffer, so reading ends at the line break that was asked for.
+// Each byte is thus a block of its own, and a CR's LF is known only when the
+// next line is asked for.
 bool TInputLines::Next(std::string& line) {
     line.clear();
     while (!ended_) {
@@ -52,22 +51,22 @@ bool TInputLines::Next(std::string& line) {
             failed_ = std::ferror(file_) != 0;
             return !line.empty() && !failed_;
         }
-        const bool lineFeedOfCrLf = skipLineFeed_ && c == '\n';
-        skipLineFeed_ = false;
-        if (lineFeedOfCrLf) continue;
-        if (c == '\r' || c == '\n') {
-            skipLineFeed_ = c == '\r';
+        const char byte = static_cast<char>(c);
+        if (crAtBlockEnd_.TakesLineFeed(byte)) continue;
+        const TLineEnd end = FindLineEnd(std::string_view(&byte, 1), 0);
+        if (end.lineBreak == TLineBreak::Cr || end.lineBreak == TLineBreak::Lf) {
+            crAtBlockEnd_.Note(end, 1);
             ++lineNumber_;
             return true;
         }
-        if (c == '\0' && nulEndsText_) {
+        if (end.lineBreak == TLineBreak::Nul && nul_ == TNulByte::EndsText) {
             ended_ = true;
             cutAtNul_ = true;
             return !line.empty();
         }
         if (line.size() >= lineLimit_)
             throw ETooLarge(FillText(kInputLineText, {Source(), std::to_string(lineNumber_ + 1)}), lineLimit_);
-        line.push_back(static_cast<char>(c));
+        line.push_back(byte);
     }
     return false;
 }

@@ -9,7 +9,7 @@
 namespace orbel::cli {
 
 TAnsiText ReadKeyFile(const std::string& name) {
-    TInputLines input(&name, kKeyLimit, false);
+    TInputLines input(&name, kKeyLimit, TNulByte::PartOfLine);
     std::string line;
     if (!input.Next(line)) throw EUsage(std::string(kNoKeyText));
     return CryptKeyBytes(Utf8ToUtf16(line));

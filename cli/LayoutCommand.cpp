@@ -106,7 +106,7 @@ int LayoutCommand(const std::vector<std::string>& args) {
     const TScriptInput input = ParseScriptArguments(args, kLayoutUsage);
     std::u16string first;
     {
-        TInputLines lines(input.File(), kInputLimit, true);
+        TInputLines lines(input.File(), kInputLimit, TNulByte::EndsText);
         std::string line;
         if (lines.Next(line)) first = input.text.Decode(line);
         lines.ThrowIfFailed();
@@ -128,7 +128,7 @@ int LayoutCommand(const std::vector<std::string>& args) {
 // refused, and the line printed so far is left without its line break.
 int JoinCommand(const std::vector<std::string>& args) {
     const TScriptInput input = ParseScriptArguments(args, kJoinUsage);
-    TInputLines lines(input.File(), kInputLimit, true);
+    TInputLines lines(input.File(), kInputLimit, TNulByte::EndsText);
     std::string line;
     while (std::cout && lines.Next(line)) input.text.WriteEncoded(WithoutIndent(input.text.Decode(line)));
     lines.ThrowIfFailed();

@@ -99,8 +99,9 @@ bool IsInside(const fs::path& path, const fs::path& folder) {
 // link in its place or a linked folder that leads outside would take the
 // write elsewhere.
 void RefuseLinkedOutput(const fs::path& output, const fs::path& programFolder) {
-    if (HasLinkLoop(output)) throw EConversionRefused(FillText(kOutputLinkLoopText, {DisplayPath(output)}));
-    if (IsLink(output)) throw EConversionRefused(FillText(kOutputLinkText, {DisplayPath(output)}));
+    if (const auto link = LinkRefusalAt(output))
+        throw EConversionRefused(
+            FillText(link->loop ? kOutputLinkLoopText : kOutputLinkText, {DisplayPath(output), link->reason}));
     std::error_code ec;
     const fs::path folder = fs::weakly_canonical(fs::absolute(output.parent_path(), ec), ec);
     if (ec || !IsInside(folder, programFolder)) RefuseOutside(DisplayPath(output));

@@ -26,8 +26,11 @@ inline constexpr std::string_view kNoProgramFolderText = "プログラムのフ�
 inline constexpr std::string_view kProgramFolderNotFolderText = "プログラムのフォルダ %1 はフォルダではありません";
 inline constexpr std::string_view kInputHasNulText = "ファイル %1 に NUL 文字があるため変換できません";
 inline constexpr std::string_view kOutputOutsideText = "出力先 %1 はプログラムのフォルダの外を指すため書き出せません";
-inline constexpr std::string_view kOutputLinkLoopText = "出力先 %1 はリンクが循環しているため書き出せません";
-inline constexpr std::string_view kOutputLinkText = "出力ファイル %1 はリンクのため書き出せません";
+// %2 why a link refuses the output (kLinkLoopReason or kLinkReason): a loop
+// may lie in any folder on the way to the output, a link is the file's own
+// name.
+inline constexpr std::string_view kOutputLinkLoopText = "出力先 %1 は%2書き出せません";
+inline constexpr std::string_view kOutputLinkText = "出力ファイル %1 は%2書き出せません";
 inline constexpr std::string_view kFolderBusyText = "フォルダ %1 は別の処理が使用中のため書き出せません";
 inline constexpr std::string_view kOutputIsInputText = "出力ファイル %1 が入力ファイルと同じため書き出せません";
 // %1 and %3 the slots' keys, %2 and %4 the file names they give, %5 the output.

@@ -37,8 +37,8 @@ inline constexpr std::string_view kCannotEncipherText = "暗号化できませ�
 inline constexpr std::string_view kCannotDecipherText = "復号できません";
 inline constexpr std::string_view kBackupIsListedText =
     "ファイル %2 のバックアップ %3 はリストにあるファイルと同じ名前のため%1";
-inline constexpr std::string_view kBackupLinkLoopText = "ファイル %2 のバックアップ %3 はリンクが循環しているため%1";
-inline constexpr std::string_view kBackupIsLinkText = "ファイル %2 のバックアップ %3 はリンクのため%1";
+// %4 why a link there refuses it (kLinkReason or kLinkLoopReason).
+inline constexpr std::string_view kBackupLinkText = "ファイル %2 のバックアップ %3 は%4%1";
 inline constexpr std::string_view kBackupsShareNameText = "ファイル %2 と %3 のバックアップが同じ名前 %4 になるため%1";
 inline constexpr std::string_view kCryptFolderBusyText = "フォルダ %2 は別の処理が使用中のため%1";
 inline constexpr std::string_view kNotEncipheredText =

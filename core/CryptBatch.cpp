@@ -66,8 +66,7 @@ public:
         if (listed_.contains(backupKey)) Refuse(kBackupIsListedText, {shownPath, shownBackup});
         // A backup's name is the program's choice, so a link there is none
         // of its business: writing through it would change another file.
-        if (HasLinkLoop(backup)) Refuse(kBackupLinkLoopText, {shownPath, shownBackup});
-        if (IsLink(backup)) Refuse(kBackupIsLinkText, {shownPath, shownBackup});
+        if (const auto link = LinkRefusalAt(backup)) Refuse(kBackupLinkText, {shownPath, shownBackup, link->reason});
         std::optional<TLinkedCopy> linkedBackup;
         if (!writtenBackups_.contains(backupKey)) linkedBackup.emplace(path, backup, BackupRules(fs::path()));
         TAtomicFile result(path);

@@ -7,6 +7,7 @@
 #include "platform/FileErrors.h"
 #include "text/Blanks.h"
 #include "text/FillText.h"
+#include "text/LineBreaks.h"
 
 namespace orbel {
 
@@ -197,22 +198,20 @@ private:
     bool EndsWithLineFeed() const { return endsWithLineFeed_; }
 
     // Text of the current level with its line breaks turned into CR LF and
-    // the indent of the level.
+    // the indent of the level. Inside a group no NUL comes this far: it
+    // ends the group's content first (StopsText).
     void IndentLines(std::size_t begin, std::size_t end) {
         if (Level() == 0) {
             sink_.Append(text_.substr(begin, end - begin));
             return;
         }
+        const std::u16string_view text = text_.substr(0, end);
         while (begin < end) {
-            const std::size_t lineEnd = text_.substr(0, end).find_first_of(u"\r\n", begin);
-            if (lineEnd == kNone) {
-                sink_.Append(text_.substr(begin, end - begin));
-                return;
-            }
-            sink_.Append(text_.substr(begin, lineEnd - begin));
+            const TLineEnd line = FindLineEnd(text, begin);
+            sink_.Append(text.substr(begin, line.end - begin));
+            if (line.lineBreak == TLineBreak::End) return;
             LineBreak();
-            begin = lineEnd + 1;
-            if (text_[lineEnd] == u'\r' && begin < end && text_[begin] == u'\n') ++begin;
+            begin = line.next;
         }
     }
 

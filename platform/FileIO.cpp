@@ -21,12 +21,24 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+bool IsLink(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
+bool HasLinkLoop(const fs::path& path) {
+    std::error_code ec;
+    (void)fs::status(path, ec);
+    return ec == std::errc::too_many_symbolic_link_levels;
+}
+
 // The file a write goes to: the name itself, or a link's target when the
-// rules follow links.
+// rules follow links. A name that is no link is written as it stands: in a
+// folder that loops, the write fails as wherever the name cannot be made.
 fs::path WriteTarget(const fs::path& requested, const TWriteRules& rules) {
     if (!IsLink(requested)) return requested;
-    if (HasLinkLoop(requested)) throw EFCreateError(requested, kLinkLoopReason);
-    if (!rules.followLink) throw EFCreateError(requested, kLinkReason);
+    const TLinkRefusal link = *LinkRefusalAt(requested);
+    if (link.loop || !rules.followLink) throw EFCreateError(requested, link.reason);
     std::error_code ec;
     return fs::weakly_canonical(fs::absolute(requested, ec), ec);
 }
@@ -82,15 +94,12 @@ std::string ReadFileUpToNul(const fs::path& path, std::uintmax_t limit) {
     return ReadBounded(path, limit, true);
 }
 
-bool IsLink(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_symlink(fs::symlink_status(path, ec));
-}
-
-bool HasLinkLoop(const fs::path& path) {
-    std::error_code ec;
-    (void)fs::status(path, ec);
-    return ec == std::errc::too_many_symbolic_link_levels;
+std::optional<TLinkRefusal> LinkRefusalAt(const fs::path& name) {
+    // The loop first: a name in a folder that loops cannot be looked at
+    // itself, so it shows as no link.
+    if (HasLinkLoop(name)) return TLinkRefusal{true, kLinkLoopReason};
+    if (IsLink(name)) return TLinkRefusal{false, kLinkReason};
+    return std::nullopt;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // then replaces the target by rename.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -140,10 +141,16 @@ private:
 // open by another program that lets nobody replace it.
 void RefuseBlockedReplacement(const std::filesystem::path& path);
 
-// True when the name is a symbolic link, whatever it leads to.
-bool IsLink(const std::filesystem::path& path);
-
-// True when resolving the path runs into a loop of links.
-bool HasLinkLoop(const std::filesystem::path& path);
+// Why a name the program makes up (a temporary, a backup, an output) may not
+// be written: a write through a link there would change another file,
+// whatever the link leads to, and a loop of links on the way to the name
+// keeps it from being any file. `reason` is kLinkLoopReason or kLinkReason
+// (PlatformTexts.h), to be filled into the refusal of the one who asked.
+struct TLinkRefusal {
+    bool loop;  // a loop of links, at the name or in a folder on the way to it
+    std::string_view reason;
+};
+// Nothing when the name is no link and resolves.
+std::optional<TLinkRefusal> LinkRefusalAt(const std::filesystem::path& name);
 
 }  // namespace orbel

@@ -1,8 +1,6 @@
 #include "platform/LineFiles.h"
 
-#include <algorithm>
-#include <array>
-#include <utility>
+#include <string_view>
 
 #include "platform/FileErrors.h"
 #include "platform/FileIO.h"
@@ -11,17 +9,6 @@
 #include "text/FillText.h"
 
 namespace orbel {
-
-namespace {
-
-// CR, LF and NUL, which end a line; one look-up per byte.
-constexpr std::array<bool, 256> kEndsLine = [] {
-    std::array<bool, 256> ends{};
-    ends['\r'] = ends['\n'] = ends['\0'] = true;
-    return ends;
-}();
-
-}  // namespace
 
 TLineReader::TLineReader(const std::filesystem::path& path, std::uintmax_t limit) : path_(path), limit_(limit) {
     if (!FileExists(path)) throw EFOpenError(path);
@@ -48,36 +35,24 @@ bool TLineReader::Next(TAnsiText& line) {
     while (!ended_) {
         if (at_ == block_.size() && !Fill()) {
             ended_ = true;
-            breaksAreCrLf_ = breaksAreCrLf_ && !lineFeedAfterReturn_ && line.empty();
+            breaksAreCrLf_ = breaksAreCrLf_ && line.empty();
             break;
         }
-        if (std::exchange(lineFeedAfterReturn_, false)) {
-            breaksAreCrLf_ = breaksAreCrLf_ && block_[at_] == '\n';
-            if (block_[at_] == '\n') {
-                ++at_;
-                continue;
-            }
-        }
-        const auto begin = block_.begin() + static_cast<std::ptrdiff_t>(at_);
-        const auto stop =
-            std::find_if(begin, block_.end(), [](char c) { return kEndsLine[static_cast<unsigned char>(c)]; });
-        line += TAnsiView::FromBytes(std::string_view(begin, stop));
+        const std::string_view block(block_);
+        const TLineEnd end = FindLineEnd(block, at_);
+        line += TAnsiView::FromBytes(block.substr(at_, end.end - at_));
         if (line.size() > limit_) throw ETooLarge(FillText(kFileLineSubjectText, {DisplayPath(path_)}), limit_);
-        at_ = static_cast<size_t>(stop - block_.begin());
-        if (stop == block_.end()) continue;
-        ++at_;
-        if (*stop == '\0') {
+        at_ = end.next;
+        if (end.lineBreak == TLineBreak::End) continue;
+        lastBreak_ = end.lineBreak;
+        if (end.lineBreak == TLineBreak::Nul) {
             ended_ = cutAtNul_ = true;
-            lastBreak_ = TLineBreak::Nul;
             return !line.empty();
         }
-        lineFeedAfterReturn_ = *stop == '\r';
         // The LF of a CR LF is looked for now, so that this line's break is
         // known before the next line is asked for.
-        lastBreak_ = lineFeedAfterReturn_ ? TLineBreak::Cr : TLineBreak::Lf;
-        if (lineFeedAfterReturn_ && (at_ < block_.size() || Fill()) && block_[at_] == '\n') {
-            ++at_;
-            lineFeedAfterReturn_ = false;
+        if (crAtBlockEnd_.Note(end, block.size()) && Fill() && crAtBlockEnd_.TakesLineFeed(block_[0])) {
+            at_ = 1;
             lastBreak_ = TLineBreak::CrLf;
         }
         breaksAreCrLf_ = breaksAreCrLf_ && lastBreak_ == TLineBreak::CrLf;

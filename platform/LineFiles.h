@@ -10,6 +10,7 @@
 
 #include "platform/FileIdentity.h"
 #include "text/AnsiText.h"
+#include "text/LineBreaks.h"
 #include "text/LineList.h"
 
 namespace orbel {
@@ -38,7 +39,7 @@ public:
     std::optional<TFileIdentity> Identity() const { return IdentityOf(file_); }
     // What ended the line Next gave last: the end of the text when it had
     // no break.
-    enum class TLineBreak { CrLf, Cr, Lf, Nul, End };
+    using TLineBreak = orbel::TLineBreak;
     TLineBreak LastBreak() const { return lastBreak_; }
 
 private:
@@ -49,7 +50,7 @@ private:
     std::FILE* file_ = nullptr;
     std::string block_;
     size_t at_ = 0;
-    bool lineFeedAfterReturn_ = false;  // a CR ended the last line: an LF after it belongs to that break
+    TCrAtBlockEnd crAtBlockEnd_;  // a CR that ended a block, whose LF may begin the next
     bool ended_ = false;
     bool cutAtNul_ = false;
     bool breaksAreCrLf_ = true;

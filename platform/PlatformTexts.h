@@ -11,6 +11,8 @@ inline constexpr std::string_view kCannotOpenText = "ファイル %1 は開け�
 inline constexpr std::string_view kCannotCreateText = "ファイル %1 を作成できません";
 // %2 one of the reasons below, each ending in "ため" (because).
 inline constexpr std::string_view kCannotCreateBecauseText = "ファイル %1 は%2作成できません";
+// The two link reasons are LinkRefusalAt's (FileIO.h), and every refusal of
+// a link at a name the program makes up gives them, whatever it refuses.
 inline constexpr std::string_view kLinkReason = "リンクのため";
 inline constexpr std::string_view kLinkLoopReason = "リンクが循環しているため";
 inline constexpr std::string_view kNameTooLongReason = "名前が長すぎるため";

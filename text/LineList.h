@@ -3,10 +3,9 @@
 // 932, as it stands in the file). The file list of the Encrypt page is one
 // too (core/FileList).
 //
-// Reading splits at CR, LF or CR LF (LF CR is two breaks); a final line
-// without a break counts, a final break adds no empty line, and a NUL byte
-// ends the text. No byte-order mark is recognised. Writing puts CR LF after
-// every line, the last included.
+// Reading splits lines by the line-break rule (text/LineBreaks.h): at CR,
+// LF or CR LF, up to a NUL. No byte-order mark is recognised. Writing puts
+// CR LF after every line, the last included.
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "text/AnsiText.h"
+#include "text/LineBreaks.h"
 
 namespace orbel {
 
@@ -104,20 +104,14 @@ TLineText SplitLines(std::string_view bytes);
 // the text.
 template <class Take>
 bool ForEachLine(std::string_view text, Take&& take) {
-    const size_t nul = text.find('\0');
-    if (nul != std::string_view::npos) text = text.substr(0, nul);
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            take(text.substr(start));
-            break;
-        }
-        take(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    for (size_t start = 0; start < text.size();) {
+        const TLineEnd line = FindLineEnd(text, start);
+        const bool cutAtNul = line.lineBreak == TLineBreak::Nul;
+        if (!cutAtNul || line.end > start) take(text.substr(start, line.end - start));
+        if (cutAtNul) return true;
+        start = line.next;
     }
-    return nul != std::string_view::npos;
+    return false;
 }
 
 // Bytes below 32 (NUL, tab, line breaks, escapes): no part of a line of

@@ -12,8 +12,8 @@ using orbel::test::WriteBytes;
 
 namespace {
 
-std::vector<std::string> AllLines(const std::string& file, std::uintmax_t limit, bool nulEndsText) {
-    TInputLines input(&file, limit, nulEndsText);
+std::vector<std::string> AllLines(const std::string& file, std::uintmax_t limit, TNulByte nul) {
+    TInputLines input(&file, limit, nul);
     std::vector<std::string> lines;
     std::string line;
     while (input.Next(line)) lines.push_back(line);
@@ -35,7 +35,7 @@ TEST(InputText, SplitsAsLineListsSplit) {
         WriteBytes(file, text);
         std::vector<std::string> expected;
         for (const TAnsiView line : SplitLines(text).lines) expected.emplace_back(line.Bytes());
-        EXPECT_EQ(AllLines(file, kInputLimit, true), expected) << testing::PrintToString(text);
+        EXPECT_EQ(AllLines(file, kInputLimit, TNulByte::EndsText), expected) << testing::PrintToString(text);
     }
 }
 
@@ -43,7 +43,7 @@ TEST(InputText, NulIsPartOfTheLineWhenItDoesNotEndTheText) {
     TempFolder folder;
     const std::string file = (folder / "in.txt").string();
     WriteBytes(file, std::string("\0k\r\nnext", 8));
-    EXPECT_EQ(AllLines(file, 10, false), (std::vector<std::string>{std::string("\0k", 2), "next"}));
+    EXPECT_EQ(AllLines(file, 10, TNulByte::PartOfLine), (std::vector<std::string>{std::string("\0k", 2), "next"}));
 }
 
 TEST(InputText, LineLongerThanTheLimitIsRefusedNamingIt) {
@@ -51,11 +51,11 @@ TEST(InputText, LineLongerThanTheLimitIsRefusedNamingIt) {
     const std::string file = (folder / "in.txt").string();
     WriteBytes(file, "1234\r\n12345\r\n123456\r\n");
     try {
-        AllLines(file, 5, true);
+        AllLines(file, 5, TNulByte::EndsText);
         FAIL();
     } catch (const ETooLarge& e) {
         EXPECT_EQ(e.Message(), "ファイル " + file + " の 3 行目が大きすぎます (5 バイトを超えます)");
     }
     const std::string missing = (folder / "missing.txt").string();
-    EXPECT_THROW(TInputLines(&missing, 5, true), EFOpenError);
+    EXPECT_THROW(TInputLines(&missing, 5, TNulByte::EndsText), EFOpenError);
 }
