@@ -85,13 +85,13 @@ private:
             Report(1, 1, kEnciphered);
             return false;
         }
-        TCrypt encipher(kEncipher);
+        TCrypt encipher(CryptMode::Encipher);
         encipher.SetKey(*key_);
         if (encipher.HeaderLine() != line) {
             Report(1, 1, kWrongKey);
             return false;
         }
-        crypt_.emplace(kDecipher);
+        crypt_.emplace(CryptMode::Decipher);
         crypt_->SetKey(*key_);
         return true;
     }

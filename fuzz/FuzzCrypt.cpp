@@ -45,14 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TLineList original = LinesBetweenControlBytes(input.substr(1 + keyLength));
 
     TLineList lines = original;
-    TCrypt encipher(kEncipher);
+    TCrypt encipher(CryptMode::Encipher);
     encipher.SetKey(key);
     encipher.ProcessList(lines);
     for (const TAnsiView line : lines)
         fuzz::Require(std::ranges::none_of(line.Bytes(), IsControl), "enciphered bytes stay within 32..255");
 
     lines = SplitLines(JoinLines(lines)).lines;
-    TCrypt decipher(kDecipher);
+    TCrypt decipher(CryptMode::Decipher);
     decipher.SetKey(key);
     decipher.ProcessList(lines);
     fuzz::Require(lines == original, "deciphering restores the list");

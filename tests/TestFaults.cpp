@@ -182,7 +182,7 @@ protected:
     std::string Encipher(const std::vector<fs::path>& files, const TChildLimits& limits = {}) {
         return RunInChild(limits, [&files] {
             SilentCryptHost cryptHost;
-            RunCryptBatch(files, kEncipher, "key", cryptHost);
+            RunCryptBatch(files, CryptMode::Encipher, "key", cryptHost);
         });
     }
 };

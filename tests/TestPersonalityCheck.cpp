@@ -98,7 +98,7 @@ TEST(PersonalityCheck, EncipheredFilesWithAKey) {
     TempFolder temp;
     TLineList lines = {"fine {$:x}", "{$old}", "a\x81 b"_cp932};
     lines.push_back(Ansi("ポ{Topic}"));
-    TCrypt crypt(kEncipher);
+    TCrypt crypt(CryptMode::Encipher);
     crypt.SetKey(Ansi("正しい鍵"));
     crypt.ProcessList(lines);
     WriteBytes(temp / "e.obd", JoinLines(lines));

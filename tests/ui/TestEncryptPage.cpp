@@ -76,7 +76,7 @@ QString Shown(const fs::path& path) {
 // `key`, or kept unchanged as the backup.
 std::string Enciphered(const std::string& bytes, TAnsiView key) {
     TLineList lines = SplitLines(bytes).lines;
-    TCrypt crypt(kEncipher);
+    TCrypt crypt(CryptMode::Encipher);
     crypt.SetKey(key);
     crypt.ProcessList(lines);
     return JoinLines(lines);
@@ -533,7 +533,7 @@ TEST_F(EncryptPageTest, WrongKeyIsAskedBeforeDeciphering) {
             EXPECT_EQ(prompts.errors, QStringList());
             EXPECT_EQ(ReadBytes(files / "a.bak"), enciphered);
             TLineList lines = SplitLines(enciphered).lines;
-            TCrypt crypt(kDecipher);
+            TCrypt crypt(CryptMode::Decipher);
             crypt.SetKey("wrong");
             crypt.ProcessList(lines);
             EXPECT_EQ(ReadBytes(a), JoinLines(lines)) << "deciphered as asked, with the key typed";
