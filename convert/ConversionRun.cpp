@@ -29,8 +29,17 @@ namespace {
 
 using conversion::kSlotKeys;
 constexpr size_t kSlotCount = kSlotKeys.size();
-constexpr size_t kFirstSlotLine = 3;
-constexpr size_t kMinimumLines = 11;
+
+// The basic file's lines by index; line 0 is not read.
+constexpr size_t kNameLine = 1;
+constexpr size_t kDataFolderLine = 2;
+constexpr size_t kFirstSlotLine = 3;  // one data file name per slot, in slot order
+constexpr size_t kDefaultBitmapLine = kFirstSlotLine + kSlotCount;
+constexpr size_t kMinimumLines = kDefaultBitmapLine + 1;
+// The balloon settings, which may be missing, are only looked at for being
+// there: all of them given, none empty.
+constexpr size_t kFirstBalloonLine = kDefaultBitmapLine + 1;
+constexpr size_t kBalloonLineCount = 3;
 
 struct TSlot {
     std::u16string fileName;    // as the basic file names it
@@ -61,10 +70,6 @@ TAnsiView TrimBlanksAndNuls(TAnsiView text) {
     return TAnsiView::FromBytes(bytes.substr(begin, end - begin));
 }
 
-std::string ToUtf8(std::u16string_view text) {
-    return Utf16ToUtf8(text);
-}
-
 [[noreturn]] void RefuseNul(const fs::path& path) {
     throw EConversionRefused(FillText(kInputHasNulText, {DisplayPath(path)}));
 }
@@ -88,7 +93,7 @@ TWriteRules OutputRules() {
 
 // Output names must stay inside the program folder.
 void RefuseEscapingName(std::u16string_view name) {
-    if (EscapesFolder(name)) RefuseOutside(VisibleText(ToUtf8(name)));
+    if (EscapesFolder(name)) RefuseOutside(VisibleText(Utf16ToUtf8(name)));
 }
 
 bool IsInside(const fs::path& path, const fs::path& folder) {
@@ -113,9 +118,9 @@ void RefuseCollidingOutputs(const TRunState& run, const std::array<fs::path, kSl
         for (size_t j = 0; j < k; ++j)
             if (outputs[j].lexically_normal() == outputs[k].lexically_normal())
                 throw EConversionRefused(FillText(
-                    kOutputsCollideText,
-                    {AnsiToUtf8(kSlotKeys[j]), VisibleText(ToUtf8(run.slots[j].fileName)), AnsiToUtf8(kSlotKeys[k]),
-                     VisibleText(ToUtf8(run.slots[k].fileName)), DisplayPath(outputs[k])}));
+                    kOutputsCollideText, {AnsiToUtf8(kSlotKeys[j]), VisibleText(Utf16ToUtf8(run.slots[j].fileName)),
+                                          AnsiToUtf8(kSlotKeys[k]), VisibleText(Utf16ToUtf8(run.slots[k].fileName)),
+                                          DisplayPath(outputs[k])}));
 }
 
 // Locks the folders the run writes into, so that no other run changes them
@@ -143,9 +148,16 @@ void RefuseMissingProgramFolder(const fs::path& programFolder) {
         throw EConversionRefused(FillText(kProgramFolderNotFolderText, {DisplayPath(programFolder)}));
 }
 
+bool HasBalloonSettings(const TLineList& lines) {
+    if (lines.size() < kFirstBalloonLine + kBalloonLineCount) return false;
+    for (size_t i = kFirstBalloonLine; i < kFirstBalloonLine + kBalloonLineCount; ++i)
+        if (lines[i].empty()) return false;
+    return true;
+}
+
 void TakeBasicFields(const TLineList& lines, TRunState& run) {
-    run.name = TrimBlanksAndNuls(lines[1]);
-    run.dataFolderAnsi = ExcludeAnsiTrailingDelimiter(lines[2]);
+    run.name = TrimBlanksAndNuls(lines[kNameLine]);
+    run.dataFolderAnsi = ExcludeAnsiTrailingDelimiter(lines[kDataFolderLine]);
     run.dataFolder = Cp932ToUnicode(run.dataFolderAnsi);
     for (size_t k = 0; k < kSlotCount; ++k) {
         const TAnsiView fileName = lines[kFirstSlotLine + k];
@@ -153,8 +165,8 @@ void TakeBasicFields(const TLineList& lines, TRunState& run) {
         run.slots[k].outputName = ChangeFileExt(run.slots[k].fileName, u".obd");
         run.slots[k].outputAnsi = ChangeAnsiFileExt(fileName, ".obd");
     }
-    run.defaultBitmap = lines[10];
-    run.balloon = lines.size() >= 14 && !lines[11].empty() && !lines[12].empty() && !lines[13].empty();
+    run.defaultBitmap = lines[kDefaultBitmapLine];
+    run.balloon = HasBalloonSettings(lines);
 }
 
 // In place: ".bmp" takes as many bytes as ".gif".
