@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "convert/ByteLineConverter.h"
@@ -52,7 +53,6 @@ struct TSlot {
 };
 
 struct TRunState {
-    fs::path basicFile;
     TAnsiText name;
     std::u16string dataFolder;
     TAnsiText dataFolderAnsi;  // as the basic file holds it, for the control file
@@ -302,13 +302,9 @@ TLineList ControlFile(const TRunState& run) {
 
 }  // namespace
 
-TConversionOutcome ConversionRun(TConversionHost& host) {
+TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionHost& host) {
     TRunState run;
-    const std::optional<fs::path> chosen = host.ChooseBasicFile();
-    if (!chosen) return TConversionOutcome::Cancelled;
-    run.basicFile = *chosen;
-
-    const TLineList basic = LoadWhole(run.basicFile);
+    const TLineList basic = LoadWhole(request.basicFile);
     if (basic.size() < kMinimumLines) {
         host.Log(std::string(kTooShortText));
         return TConversionOutcome::Stopped;
@@ -317,14 +313,13 @@ TConversionOutcome ConversionRun(TConversionHost& host) {
     RefuseEscapingName(run.dataFolder);
     for (const TSlot& slot : run.slots) RefuseEscapingName(slot.outputName);
 
-    const bool replaceGif = host.ReplaceGifWithBmp();
-    const fs::path inputFolder = run.basicFile.parent_path();
+    const fs::path inputFolder = request.basicFile.parent_path();
     for (TSlot& slot : run.slots) FindInput(inputFolder, run.dataFolder, slot);
 
-    const fs::path programFolder = host.ProgramFolder();
+    const fs::path& programFolder = request.programFolder;
     RefuseMissingProgramFolder(programFolder);
-    const fs::path controlPath = programFolder / ChangeFileExt(run.basicFile.filename(), ".obc");
-    std::vector<fs::path> inputs = {run.basicFile};
+    const fs::path controlPath = programFolder / ChangeFileExt(request.basicFile.filename(), ".obc");
+    std::vector<fs::path> inputs = {request.basicFile};
     for (const TSlot& slot : run.slots)
         if (slot.found) inputs.push_back(slot.inputPath);
     std::error_code ec;
@@ -350,7 +345,8 @@ TConversionOutcome ConversionRun(TConversionHost& host) {
     const fs::path outputFolder = AppendWindowsName(programFolder, run.dataFolder);
     LockFolder(locks, outputFolder);
     TOutputFolders folders(realProgramFolder, outputFolder, outputs[0]);
-    for (size_t k = 0; k < kSlotCount; ++k) ConvertSlot(host, replaceGif, outputs[k], folders.Waiting(), run.slots[k]);
+    for (size_t k = 0; k < kSlotCount; ++k)
+        ConvertSlot(host, request.replaceGifWithBmp, outputs[k], folders.Waiting(), run.slots[k]);
     TAtomicFile control(controlPath, OutputRules(), &folders.Program());
     for (const TAnsiView line : ControlFile(run)) control.WriteLine(line);
     if (run.balloon) {

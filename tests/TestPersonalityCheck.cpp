@@ -80,9 +80,8 @@ TEST(PersonalityCheck, ConvertedCleanPersonalityReportsNothing) {
     for (const char* name : {"a1.txt", "a2.txt", "b1.txt", "b2.txt", "c1.txt"})
         WriteBytes(in / "sample" / name, Crlf({Sjis("{$名前}さん、こんにちは"), "\"*\",\"any\""}));
     FakeConversionHost host;
-    host.chosen = in / "sample.txt";
-    host.programFolder = prog;
-    ASSERT_EQ(ConversionRun(host), TConversionOutcome::Written);
+    ASSERT_EQ(ConversionRun({.basicFile = in / "sample.txt", .programFolder = prog}, host),
+              TConversionOutcome::Written);
 
     for (const fs::path& path : {prog, prog / "sample.obc"}) {
         const TRecordingSink sink = Check({path});
