@@ -230,7 +230,7 @@ public:
         : program_(HoldProgramFolder(realProgramFolder, firstOutput)),
           dataRelative_(DataRelative(realProgramFolder, outputFolder, firstOutput)),
           firstOutput_(firstOutput),
-          data_(HoldData(false)) {
+          data_(HoldData(TIfMissing::Fail)) {
         std::error_code ec;
         // Something in the data folder's place that is no folder of ours
         // (a file, or a link put there since the checks) is never written into.
@@ -245,7 +245,7 @@ public:
 
     // The data folder, made now when it is missing (one level).
     const TFolderHandle& Data() {
-        if (!data_) data_ = HoldData(true);
+        if (!data_) data_ = HoldData(TIfMissing::Make);
         if (!data_) throw EFCreateError(firstOutput_);
         return *data_;
     }
@@ -267,11 +267,12 @@ private:
 
     // Only the last name may be made: a data folder whose parent is missing
     // is not made.
-    std::optional<TFolderHandle> HoldData(bool make) const {
+    std::optional<TFolderHandle> HoldData(TIfMissing ifMissing) const {
         std::optional<TFolderHandle> folder;
         for (auto name = dataRelative_.begin(); name != dataRelative_.end(); ++name) {
             const bool last = std::next(name) == dataRelative_.end();
-            std::optional<TFolderHandle> next = (folder ? *folder : program_).Sub(*name, make && last);
+            std::optional<TFolderHandle> next =
+                (folder ? *folder : program_).Sub(*name, last ? ifMissing : TIfMissing::Fail);
             if (!next) return std::nullopt;
             folder = std::move(next);
         }
