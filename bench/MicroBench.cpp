@@ -91,7 +91,7 @@ void BM_Cp932Encode(benchmark::State& state) {
 BENCHMARK(BM_Cp932Encode);
 
 void BM_TransformText(benchmark::State& state) {
-    TCrypt crypt(kEncipher);
+    TCrypt crypt(CryptMode::Encipher);
     crypt.SetKey("personality");
     const auto& lines = SampleLines();
     for (auto _ : state)
@@ -103,7 +103,7 @@ BENCHMARK(BM_TransformText);
 // Enciphers and deciphers the list in turn, so that every round starts from
 // the same list; each round counts the bytes twice.
 void BM_ProcessListReference(benchmark::State& state) {
-    TCrypt encipher(kEncipher), decipher(kDecipher);
+    TCrypt encipher(CryptMode::Encipher), decipher(CryptMode::Decipher);
     encipher.SetKey("personality");
     decipher.SetKey("personality");
     TLineList lines;

@@ -103,21 +103,23 @@ private:
         std::vector<fs::path> files;
         if (!values_[kFolder].given) return files;
         const std::u16string folderName = Cp932ToUnicode(values_[kFolder].text);
-        if (!Exists(AppendWindowsName({}, folderName), values_[kFolder], kFolderMissing, true)) return files;
+        if (!Exists(AppendWindowsName({}, folderName), values_[kFolder], kFolderMissing, TEntry::Folder)) return files;
         for (size_t k = kFirstSlot; k < kKeyCount; ++k) {
             if (!values_[k].given) continue;
             const fs::path relative = AppendWindowsName({}, folderName + u"\\" + Cp932ToUnicode(values_[k].text));
-            if (auto found = Exists(relative, values_[k], kDataFileMissing, false)) files.push_back(*found);
+            if (auto found = Exists(relative, values_[k], kDataFileMissing, TEntry::File)) files.push_back(*found);
         }
         return files;
     }
 
+    enum class TEntry { File, Folder };
+
     std::optional<fs::path> Exists(const fs::path& relative, const TValue& value, const TFindingKind& missing,
-                                   bool folder) {
+                                   TEntry entry) {
         const fs::path exact = folder_ / relative;
         const fs::path found = ResolveLetterCase(folder_, relative);
         std::error_code ec;
-        if (folder ? !fs::is_directory(found, ec) : !FileExists(found)) {
+        if (entry == TEntry::Folder ? !fs::is_directory(found, ec) : !FileExists(found)) {
             Report(value.line, missing, {DisplayPath(exact)});
             return std::nullopt;
         }

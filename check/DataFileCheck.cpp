@@ -18,14 +18,18 @@ using TLineBreak = TLineReader::TLineBreak;
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// What one read of the file reports: every finding but those of a second
+// conversion, or only those.
+enum class TReadReports { AllButTwiceConverted, TwiceConvertedOnly };
+
 // One read of the file. The line checks of a second conversion are left to
 // their own read, made only when they are not the file's rule (see
 // CheckDataFile), so that memory holds one line either way.
 class TDataFileRead {
 public:
     TDataFileRead(const std::filesystem::path& path, const std::string& shown, const std::optional<TAnsiText>& key,
-                  TFindingSink& sink, bool twiceConvertedOnly)
-        : path_(path), shown_(shown), key_(key), sink_(sink), twiceOnly_(twiceConvertedOnly) {}
+                  TFindingSink& sink, TReadReports reports)
+        : path_(path), shown_(shown), key_(key), sink_(sink), twiceOnly_(reports == TReadReports::TwiceConvertedOnly) {}
 
     // False when the file could not be checked to its end: enciphered
     // without a key, or with another key than the one given.
@@ -85,13 +89,13 @@ private:
             Report(1, 1, kEnciphered);
             return false;
         }
-        TCrypt encipher(kEncipher);
+        TCrypt encipher(CryptMode::Encipher);
         encipher.SetKey(*key_);
         if (encipher.HeaderLine() != line) {
             Report(1, 1, kWrongKey);
             return false;
         }
-        crypt_.emplace(kDecipher);
+        crypt_.emplace(CryptMode::Decipher);
         crypt_->SetKey(*key_);
         return true;
     }
@@ -129,14 +133,14 @@ private:
 
 void CheckDataFile(const std::filesystem::path& path, const std::string& shown, const std::optional<TAnsiText>& key,
                    TFindingSink& sink) {
-    TDataFileRead first(path, shown, key, sink, false);
+    TDataFileRead first(path, shown, key, sink, TReadReports::AllButTwiceConverted);
     if (!first.Run()) return;
     // A file where most lines were converted twice gets one finding for all
     // of them; otherwise each such line is reported, from a second read.
     if (2 * first.TwiceConvertedLines() > first.Lines())
         sink.Report({shown, 0, 0, &kConvertedTwice, std::string(kConvertedTwiceText)});
     else if (first.TwiceConvertedLines() > 0)
-        TDataFileRead(path, shown, key, sink, true).Run();
+        TDataFileRead(path, shown, key, sink, TReadReports::TwiceConvertedOnly).Run();
 }
 
 }  // namespace orbel::check

@@ -24,14 +24,8 @@ namespace {
 // terminal, and Cancel when nobody can answer it.
 class TConsoleConversionHost : public TConversionHost {
 public:
-    TConsoleConversionHost(fs::path basicFile, bool replaceGif, bool assumeYes, fs::path programFolder)
-        : basicFile_(std::move(basicFile)),
-          replaceGif_(replaceGif),
-          assumeYes_(assumeYes),
-          programFolder_(std::move(programFolder)) {}
+    explicit TConsoleConversionHost(bool assumeYes) : assumeYes_(assumeYes) {}
 
-    std::optional<fs::path> ChooseBasicFile() override { return basicFile_; }
-    bool ReplaceGifWithBmp() override { return replaceGif_; }
     void Log(const std::string& entry) override { PrintText(std::cout, entry); }
     bool Confirm(const std::string& text) override {
         if (assumeYes_) return true;
@@ -40,13 +34,9 @@ public:
         return AskYesNo(std::string(kYesNoPromptText));
     }
     void ShowMessage(const std::string& text) override { PrintText(std::cout, text); }
-    fs::path ProgramFolder() override { return programFolder_; }
 
 private:
-    fs::path basicFile_;
-    bool replaceGif_;
     bool assumeYes_;
-    fs::path programFolder_;
 };
 
 // --program-folder, or the folder the rule gives. Settings problems are
@@ -81,9 +71,11 @@ const TCommandUsage kConvertUsage = {
 int ConvertCommand(const std::vector<std::string>& args) {
     const TArguments parsed(args, kConvertUsage);
     if (parsed.Positional().size() != 1) throw EUsage(std::string(kOneBasicFileText));
-    TConsoleConversionHost host(PathFromUtf8(parsed.Positional()[0]), !parsed.Has("--keep-gif"), parsed.Has("--yes"),
-                                ChosenProgramFolder(parsed.Value("--program-folder")));
-    switch (ConversionRun(host)) {
+    const TConversionRequest request{.basicFile = PathFromUtf8(parsed.Positional()[0]),
+                                     .replaceGifWithBmp = !parsed.Has("--keep-gif"),
+                                     .programFolder = ChosenProgramFolder(parsed.Value("--program-folder"))};
+    TConsoleConversionHost host(parsed.Has("--yes"));
+    switch (ConversionRun(request, host)) {
         case TConversionOutcome::Written:
             return kExitDone;
         case TConversionOutcome::Cancelled:

@@ -81,7 +81,7 @@ const TCommandUsage kDecryptUsage = {"decrypt", "[FILE ...]",
                                      "Deciphers the files in place, keeping a .bak backup of each.", DecryptOptions()};
 
 int CryptCommand(CryptMode mode, const std::vector<std::string>& args) {
-    const TArguments parsed(args, mode == kEncipher ? kEncryptUsage : kDecryptUsage);
+    const TArguments parsed(args, mode == CryptMode::Encipher ? kEncryptUsage : kDecryptUsage);
     const std::vector<fs::path> files = ListedFiles(parsed);
     const TAnsiText key = files.empty() ? TAnsiText() : ReadKey(parsed.Value("--key-file"));
     TConsoleCryptHost host(parsed.Has("--force"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "convert/ConversionTables.h"
@@ -28,8 +29,17 @@ namespace {
 
 using conversion::kSlotKeys;
 constexpr size_t kSlotCount = kSlotKeys.size();
-constexpr size_t kFirstSlotLine = 3;
-constexpr size_t kMinimumLines = 11;
+
+// The basic file's lines by index; line 0 is not read.
+constexpr size_t kNameLine = 1;
+constexpr size_t kDataFolderLine = 2;
+constexpr size_t kFirstSlotLine = 3;  // one data file name per slot, in slot order
+constexpr size_t kDefaultBitmapLine = kFirstSlotLine + kSlotCount;
+constexpr size_t kMinimumLines = kDefaultBitmapLine + 1;
+// The balloon settings, which may be missing, are only looked at for being
+// there: all of them given, none empty.
+constexpr size_t kFirstBalloonLine = kDefaultBitmapLine + 1;
+constexpr size_t kBalloonLineCount = 3;
 
 struct TSlot {
     std::u16string fileName;    // as the basic file names it
@@ -42,7 +52,6 @@ struct TSlot {
 };
 
 struct TRunState {
-    fs::path basicFile;
     TAnsiText name;
     std::u16string dataFolder;
     TAnsiText dataFolderAnsi;  // as the basic file holds it, for the control file
@@ -58,10 +67,6 @@ TAnsiView TrimBlanksAndNuls(TAnsiView text) {
     while (begin < end && IsBlankOrNul(bytes[begin])) ++begin;
     while (end > begin && IsBlankOrNul(bytes[end - 1])) --end;
     return TAnsiView::FromBytes(bytes.substr(begin, end - begin));
-}
-
-std::string ToUtf8(std::u16string_view text) {
-    return Utf16ToUtf8(text);
 }
 
 [[noreturn]] void RefuseNul(const fs::path& path) {
@@ -87,7 +92,7 @@ TWriteRules OutputRules() {
 
 // Output names must stay inside the program folder.
 void RefuseEscapingName(std::u16string_view name) {
-    if (EscapesFolder(name)) RefuseOutside(VisibleText(ToUtf8(name)));
+    if (EscapesFolder(name)) RefuseOutside(VisibleText(Utf16ToUtf8(name)));
 }
 
 bool IsInside(const fs::path& path, const fs::path& folder) {
@@ -113,9 +118,9 @@ void RefuseCollidingOutputs(const TRunState& run, const std::array<fs::path, kSl
         for (size_t j = 0; j < k; ++j)
             if (outputs[j].lexically_normal() == outputs[k].lexically_normal())
                 throw EConversionRefused(FillText(
-                    kOutputsCollideText,
-                    {AnsiToUtf8(kSlotKeys[j]), VisibleText(ToUtf8(run.slots[j].fileName)), AnsiToUtf8(kSlotKeys[k]),
-                     VisibleText(ToUtf8(run.slots[k].fileName)), DisplayPath(outputs[k])}));
+                    kOutputsCollideText, {AnsiToUtf8(kSlotKeys[j]), VisibleText(Utf16ToUtf8(run.slots[j].fileName)),
+                                          AnsiToUtf8(kSlotKeys[k]), VisibleText(Utf16ToUtf8(run.slots[k].fileName)),
+                                          DisplayPath(outputs[k])}));
 }
 
 // Locks the folders the run writes into, so that no other run changes them
@@ -143,9 +148,16 @@ void RefuseMissingProgramFolder(const fs::path& programFolder) {
         throw EConversionRefused(FillText(kProgramFolderNotFolderText, {DisplayPath(programFolder)}));
 }
 
+bool HasBalloonSettings(const TLineList& lines) {
+    if (lines.size() < kFirstBalloonLine + kBalloonLineCount) return false;
+    for (size_t i = kFirstBalloonLine; i < kFirstBalloonLine + kBalloonLineCount; ++i)
+        if (lines[i].empty()) return false;
+    return true;
+}
+
 void TakeBasicFields(const TLineList& lines, TRunState& run) {
-    run.name = TrimBlanksAndNuls(lines[1]);
-    run.dataFolderAnsi = ExcludeAnsiTrailingDelimiter(lines[2]);
+    run.name = TrimBlanksAndNuls(lines[kNameLine]);
+    run.dataFolderAnsi = ExcludeAnsiTrailingDelimiter(lines[kDataFolderLine]);
     run.dataFolder = Cp932ToUnicode(run.dataFolderAnsi);
     for (size_t k = 0; k < kSlotCount; ++k) {
         const TAnsiView fileName = lines[kFirstSlotLine + k];
@@ -153,8 +165,8 @@ void TakeBasicFields(const TLineList& lines, TRunState& run) {
         run.slots[k].outputName = ChangeFileExt(run.slots[k].fileName, u".obd");
         run.slots[k].outputAnsi = ChangeAnsiFileExt(fileName, ".obd");
     }
-    run.defaultBitmap = lines[10];
-    run.balloon = lines.size() >= 14 && !lines[11].empty() && !lines[12].empty() && !lines[13].empty();
+    run.defaultBitmap = lines[kDefaultBitmapLine];
+    run.balloon = HasBalloonSettings(lines);
 }
 
 // In place: ".bmp" takes as many bytes as ".gif".
@@ -218,7 +230,7 @@ public:
         : program_(HoldProgramFolder(realProgramFolder, firstOutput)),
           dataRelative_(DataRelative(realProgramFolder, outputFolder, firstOutput)),
           firstOutput_(firstOutput),
-          data_(HoldData(false)) {
+          data_(HoldData(TIfMissing::Fail)) {
         std::error_code ec;
         // Something in the data folder's place that is no folder of ours
         // (a file, or a link put there since the checks) is never written into.
@@ -233,7 +245,7 @@ public:
 
     // The data folder, made now when it is missing (one level).
     const TFolderHandle& Data() {
-        if (!data_) data_ = HoldData(true);
+        if (!data_) data_ = HoldData(TIfMissing::Make);
         if (!data_) throw EFCreateError(firstOutput_);
         return *data_;
     }
@@ -255,11 +267,12 @@ private:
 
     // Only the last name may be made: a data folder whose parent is missing
     // is not made.
-    std::optional<TFolderHandle> HoldData(bool make) const {
+    std::optional<TFolderHandle> HoldData(TIfMissing ifMissing) const {
         std::optional<TFolderHandle> folder;
         for (auto name = dataRelative_.begin(); name != dataRelative_.end(); ++name) {
             const bool last = std::next(name) == dataRelative_.end();
-            std::optional<TFolderHandle> next = (folder ? *folder : program_).Sub(*name, make && last);
+            std::optional<TFolderHandle> next =
+                (folder ? *folder : program_).Sub(*name, last ? ifMissing : TIfMissing::Fail);
             if (!next) return std::nullopt;
             folder = std::move(next);
         }
@@ -290,13 +303,9 @@ TLineList ControlFile(const TRunState& run) {
 
 }  // namespace
 
-TConversionOutcome ConversionRun(TConversionHost& host) {
+TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionHost& host) {
     TRunState run;
-    const std::optional<fs::path> chosen = host.ChooseBasicFile();
-    if (!chosen) return TConversionOutcome::Cancelled;
-    run.basicFile = *chosen;
-
-    const TLineList basic = LoadWhole(run.basicFile);
+    const TLineList basic = LoadWhole(request.basicFile);
     if (basic.size() < kMinimumLines) {
         host.Log(std::string(kTooShortText));
         return TConversionOutcome::Stopped;
@@ -305,14 +314,13 @@ TConversionOutcome ConversionRun(TConversionHost& host) {
     RefuseEscapingName(run.dataFolder);
     for (const TSlot& slot : run.slots) RefuseEscapingName(slot.outputName);
 
-    const bool replaceGif = host.ReplaceGifWithBmp();
-    const fs::path inputFolder = run.basicFile.parent_path();
+    const fs::path inputFolder = request.basicFile.parent_path();
     for (TSlot& slot : run.slots) FindInput(inputFolder, run.dataFolder, slot);
 
-    const fs::path programFolder = host.ProgramFolder();
+    const fs::path& programFolder = request.programFolder;
     RefuseMissingProgramFolder(programFolder);
-    const fs::path controlPath = programFolder / ChangeFileExt(run.basicFile.filename(), ".obc");
-    std::vector<fs::path> inputs = {run.basicFile};
+    const fs::path controlPath = programFolder / ChangeFileExt(request.basicFile.filename(), ".obc");
+    std::vector<fs::path> inputs = {request.basicFile};
     for (const TSlot& slot : run.slots)
         if (slot.found) inputs.push_back(slot.inputPath);
     std::error_code ec;
@@ -338,7 +346,8 @@ TConversionOutcome ConversionRun(TConversionHost& host) {
     const fs::path outputFolder = AppendWindowsName(programFolder, run.dataFolder);
     LockFolder(locks, outputFolder);
     TOutputFolders folders(realProgramFolder, outputFolder, outputs[0]);
-    for (size_t k = 0; k < kSlotCount; ++k) ConvertSlot(host, replaceGif, outputs[k], folders.Waiting(), run.slots[k]);
+    for (size_t k = 0; k < kSlotCount; ++k)
+        ConvertSlot(host, request.replaceGifWithBmp, outputs[k], folders.Waiting(), run.slots[k]);
     TAtomicFile control(controlPath, OutputRules(), &folders.Program());
     for (const TAnsiView line : ControlFile(run)) control.WriteLine(line);
     if (run.balloon) {

@@ -3,30 +3,35 @@
 // data files, logs what needs the author's attention, and after confirmation
 // writes the 2.11 control file and data files into the program folder.
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "core/OrbelErrors.h"
 
 namespace orbel {
 
-// What the run needs from whoever drives it (the window, a command line, a
-// test). Texts are UTF-8; a log entry may hold CR LF and then shows as
-// several lines.
+// What one run converts and where it writes: chosen by whoever drives the
+// run (the window, a command line, a test) before it starts.
+struct TConversionRequest {
+    std::filesystem::path basicFile;
+    // Every ".gif" in the converted lines becomes ".bmp".
+    bool replaceGifWithBmp = true;
+    // Where the control file and the data folder are written.
+    std::filesystem::path programFolder;
+};
+
+// What the run calls back while it works. Texts are UTF-8; a log entry may
+// hold CR LF and then shows as several lines.
 class TConversionHost {
 public:
     virtual ~TConversionHost() = default;
-    virtual std::optional<std::filesystem::path> ChooseBasicFile() = 0;
-    virtual bool ReplaceGifWithBmp() = 0;
     virtual void Log(const std::string& entry) = 0;
     virtual bool Confirm(const std::string& text) = 0;
     virtual void ShowMessage(const std::string& text) = 0;
-    virtual std::filesystem::path ProgramFolder() = 0;
 };
 
 enum class TConversionOutcome {
     Written,    // every output file was written
-    Cancelled,  // no basic file chosen, or the author did not confirm
+    Cancelled,  // the author did not confirm
     Stopped,    // the basic file was too short; nothing written
 };
 
@@ -39,6 +44,6 @@ public:
 
 // File errors (EFOpenError, EFCreateError, EWriteError) and EConversionRefused
 // end the run and propagate to the caller.
-TConversionOutcome ConversionRun(TConversionHost& host);
+TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionHost& host);
 
 }  // namespace orbel

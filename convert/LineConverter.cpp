@@ -340,12 +340,15 @@ size_t ReplaceWildcardAt(std::string_view field, size_t i, size_t length, std::s
     return i + 1;
 }
 
+// What a pass does with the wildcards: a pattern field's are rewritten,
+// every other text keeps them.
+enum class TWildcards { Keep, Rewrite };
+
 // One pass over the bytes of `text`, character by character as decoding
 // steps, onto `out`: the tags replaced and the notices and braces counted,
-// duplicate codes written in their preferred form as encoding would, and
-// with `patterns` the wildcards rewritten. Runs of plain characters are
-// copied whole.
-void ConvertText(std::string_view text, bool patterns, std::string& out, TTagScan& scan) {
+// duplicate codes written in their preferred form as encoding would, and the
+// wildcards as `wildcards` says. Runs of plain characters are copied whole.
+void ConvertText(std::string_view text, TWildcards wildcards, std::string& out, TTagScan& scan) {
     const TCodeTables& t = Tables();
     size_t copied = 0, i = 0;
     while (i < text.size()) {
@@ -353,7 +356,8 @@ void ConvertText(std::string_view text, bool patterns, std::string& out, TTagSca
         const uint8_t step = t.step[DoubleCode(static_cast<unsigned char>(text[i]), next)];
         const auto kind = static_cast<TKind>(step & ~kTwoBytes);
         const size_t length = step & kTwoBytes ? 2 : 1;
-        if (kind == TKind::Plain || kind == TKind::CloseBrace || (kind == TKind::Wildcard && !patterns)) {
+        if (kind == TKind::Plain || kind == TKind::CloseBrace ||
+            (kind == TKind::Wildcard && wildcards == TWildcards::Keep)) {
             scan.braceBalance -= kind == TKind::CloseBrace;
             i += length;
             continue;
@@ -382,13 +386,13 @@ bool ConvertRecordLine(std::string_view line, std::array<std::string, 3>& fields
     if (count != 2 && count != 3) return false;
     out.assign(1, '"');
     for (size_t k = 0; k < count; ++k) {
-        ConvertText(fields[k], k + 1 < count, out, scan);
+        ConvertText(fields[k], k + 1 < count ? TWildcards::Rewrite : TWildcards::Keep, out, scan);
         out += k + 1 < count ? "\",\"" : "\"";
     }
     // The notices look at the whole line, also past a NUL that ends the fields.
     TTagScan rest;
     std::string dropped;
-    ConvertText(line.substr(end), false, dropped, rest);
+    ConvertText(line.substr(end), TWildcards::Keep, dropped, rest);
     scan.notices |= rest.notices;
     return true;
 }
@@ -415,7 +419,7 @@ TConvertedLine TLineConverter::ConvertLine(TAnsiView text) {
     if (!mayBeRecord || !ConvertRecordLine(line, fields_, out, scan)) {
         scan = {};
         out.clear();  // keeps its room
-        ConvertText(line, false, out, scan);
+        ConvertText(line, TWildcards::Keep, out, scan);
     }
     return {TAnsiText::FromBytes(std::move(out)), TAnsiText::FromBytes(Warnings(scan))};
 }

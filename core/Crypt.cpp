@@ -25,15 +25,12 @@ void TCrypt::SetKey(TAnsiView key) {
 }
 
 unsigned char TCrypt::TransformChar(unsigned char c, std::uint8_t shift) const {
-    if (mode_ == kEncipher) {
+    if (mode_ == CryptMode::Encipher) {
         const int v = c + shift;
         return static_cast<unsigned char>(v > kLastByte ? v - kAlphabetSize : v);
     }
-    if (mode_ == kDecipher) {
-        const int v = c - shift;
-        return static_cast<unsigned char>(v < kFirstByte ? v + kAlphabetSize : v);
-    }
-    return 0;
+    const int v = c - shift;
+    return static_cast<unsigned char>(v < kFirstByte ? v + kAlphabetSize : v);
 }
 
 TAnsiText TCrypt::TransformText(TAnsiView line) const {
@@ -58,7 +55,7 @@ void TCrypt::TransformText(std::span<char> line) const {
 
 TAnsiText TCrypt::HeaderLine() const {
     // The header carries the user key enciphered under the header key.
-    TCrypt header(kEncipher);
+    TCrypt header(CryptMode::Encipher);
     header.SetKey(kHeaderKey);
     return kCryptHeaderMark + header.TransformText(keyText_);
 }

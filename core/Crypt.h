@@ -14,9 +14,7 @@
 
 namespace orbel {
 
-using CryptMode = std::uint8_t;
-inline constexpr CryptMode kEncipher = 0;
-inline constexpr CryptMode kDecipher = 1;
+enum class CryptMode : std::uint8_t { Encipher = 0, Decipher = 1 };
 
 // What starts the header line of an enciphered file.
 inline constexpr TAnsiView kCryptHeaderMark = "encrypted";
@@ -32,7 +30,7 @@ public:
     TAnsiView KeyText() const { return keyText_; }
 
     // Moves the byte forward (enciphering) or back (deciphering) by the
-    // shift; any other mode gives 0. Bytes 32..255 stay within 32..255.
+    // shift. Bytes 32..255 stay within 32..255.
     unsigned char TransformChar(unsigned char c, std::uint8_t shift) const;
 
     // Each line starts again at the first key byte, so equal lines give equal

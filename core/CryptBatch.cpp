@@ -4,7 +4,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <vector>
 
 #include "platform/FileErrors.h"
@@ -105,7 +104,8 @@ public:
 private:
     // `text` is a refusal of CoreTexts.h: the operation refused, then the names.
     [[noreturn]] void Refuse(std::string_view text, std::initializer_list<std::string_view> names) const {
-        std::vector<std::string_view> values = {mode_ == kEncipher ? kCannotEncipherText : kCannotDecipherText};
+        std::vector<std::string_view> values = {mode_ == CryptMode::Encipher ? kCannotEncipherText
+                                                                             : kCannotDecipherText};
         values.insert(values.end(), names);
         throw ECryptRefused(FillText(text, values));
     }
@@ -175,9 +175,9 @@ private:
         const std::string file = DisplayPath(path);
         TAnsiText line;
         for (size_t i = 0; reader.Next(line); ++i) {
-            if (i == 0 && mode_ == kDecipher) RefuseForeignHeader(file, line);
+            if (i == 0 && mode_ == CryptMode::Decipher) RefuseForeignHeader(file, line);
             if (HasControlByte(line)) Refuse(kControlByteInLineText, {file, std::to_string(i + 1)});
-            if (i == 0 && mode_ == kDecipher) continue;
+            if (i == 0 && mode_ == CryptMode::Decipher) continue;
             if (i == 0) result.WriteLine(header_);
             crypt_.TransformText(line.MutableBytes());
             result.WriteLine(line);
@@ -212,7 +212,6 @@ TAnsiText CryptKeyBytes(std::u16string_view key) {
 }
 
 TBatchOutcome RunCryptBatch(const std::vector<fs::path>& files, CryptMode mode, TAnsiView key, TCryptBatchHost& host) {
-    if (mode != kEncipher && mode != kDecipher) throw std::invalid_argument("RunCryptBatch: unknown mode");
     if (files.empty()) {
         host.ShowStatus(std::string(kCryptNoEntriesText));
         return TBatchOutcome::NoEntries;

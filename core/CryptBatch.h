@@ -45,10 +45,9 @@ public:
 // code page 932 lacks.
 TAnsiText CryptKeyBytes(std::u16string_view key);
 
-// Runs the batch over `files` in order with `mode` (kEncipher or kDecipher)
-// and the key. Shows kCryptNoEntriesText for an empty list; otherwise
-// kCryptStatusPrefix + path before each file and, at the end,
-// kCryptFinishedText as status and message.
+// Runs the batch over `files` in order with `mode` and the key. Shows
+// kCryptNoEntriesText for an empty list; otherwise kCryptStatusPrefix + path
+// before each file and, at the end, kCryptFinishedText as status and message.
 //
 // Before any file changes, the list is checked: two different listed files
 // must not share a backup name, and no other process may hold a folder the

@@ -66,7 +66,7 @@ public:
     std::u16string Join() {
         std::u16string out;
         bool strip = true;
-        Walk(0, text_.size(), false, out, strip);
+        Walk(0, text_.size(), TSpan::Text, out, strip);
         return out;
     }
 
@@ -77,8 +77,12 @@ private:
         out += c;
     }
 
-    // The text in [begin, end); `opened` when it is an opened group's content.
-    void Walk(std::size_t begin, std::size_t end, bool opened, std::u16string& out, bool& strip) {
+    // What Walk goes through: the whole text, or an opened group's content.
+    enum class TSpan { Text, GroupContent };
+
+    // The text in [begin, end), which `span` tells.
+    void Walk(std::size_t begin, std::size_t end, TSpan span, std::u16string& out, bool& strip) {
+        const bool opened = span == TSpan::GroupContent;
         for (std::size_t i = begin; i < end; ++i) {
             const char16_t c = text_[i];
             const bool crLf = c == u'\r' && i + 1 < end && text_[i + 1] == u'\n';
@@ -86,7 +90,7 @@ private:
                 Put(out, strip, u'{');
                 std::u16string content;
                 bool contentStrip = true;
-                Walk(i + 1, closeOf_[i], true, content, contentStrip);
+                Walk(i + 1, closeOf_[i], TSpan::GroupContent, content, contentStrip);
                 while (!content.empty() && IsBlankOrNul(content.back())) content.pop_back();
                 out += content;
                 out += u'}';

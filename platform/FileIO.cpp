@@ -47,10 +47,14 @@ fs::path WriteTarget(const fs::path& requested, const TWriteRules& rules) {
     throw ETooLarge(FillText(kFileSubjectText, {DisplayPath(path)}), limit);
 }
 
+// Where a read may stop: at the file's end, or at the end of the block that
+// holds its first NUL.
+enum class TReadTo { End, Nul };
+
 // Reads block by block into the string, at most one block past the limit.
 // The string is sized once for a file of known size, so its bytes are not
 // copied again as it grows; a file that grows meanwhile is still bounded.
-std::string ReadBounded(const fs::path& path, std::uintmax_t limit, bool stopAtNul) {
+std::string ReadBounded(const fs::path& path, std::uintmax_t limit, TReadTo readTo) {
     constexpr size_t kBlock = 1 << 16;
     if (!FileExists(path)) throw EFOpenError(path);
     RefuseLargerThan(path, limit);
@@ -67,7 +71,7 @@ std::string ReadBounded(const fs::path& path, std::uintmax_t limit, bool stopAtN
         bytes.resize(start + got);
         if (bytes.size() > limit) ThrowTooLarge(path, limit);
         if (got < kBlock) break;
-        if (stopAtNul && std::string_view(bytes).substr(start).find('\0') != std::string_view::npos) break;
+        if (readTo == TReadTo::Nul && std::string_view(bytes).substr(start).find('\0') != std::string_view::npos) break;
     }
     if (std::ferror(f.get())) throw EFOpenError(path);
     return bytes;
@@ -87,11 +91,11 @@ void RefuseLargerThan(const fs::path& path, std::uintmax_t limit) {
 }
 
 std::string ReadFileBytes(const fs::path& path, std::uintmax_t limit) {
-    return ReadBounded(path, limit, false);
+    return ReadBounded(path, limit, TReadTo::End);
 }
 
 std::string ReadFileUpToNul(const fs::path& path, std::uintmax_t limit) {
-    return ReadBounded(path, limit, true);
+    return ReadBounded(path, limit, TReadTo::Nul);
 }
 
 std::optional<TLinkRefusal> LinkRefusalAt(const fs::path& name) {

@@ -13,16 +13,20 @@
 
 namespace orbel {
 
+// What TFolderHandle::Sub does with a folder that is missing.
+enum class TIfMissing { Fail, Make };
+
 class TFolderHandle {
 public:
     // The folder at `path`, links on the way followed (a name the user
     // chose); nothing when it cannot be opened as a folder.
     static std::optional<TFolderHandle> Open(const std::filesystem::path& path);
 
-    // The folder `name` (a single name) inside this one, made first when
-    // `make` and it is missing; never reached through a link. Nothing when
-    // it is missing, cannot be made, is a link or is not a folder.
-    std::optional<TFolderHandle> Sub(const std::filesystem::path& name, bool make) const;
+    // The folder `name` (a single name) inside this one, made first when it
+    // is missing and `ifMissing` says so; never reached through a link.
+    // Nothing when it is missing, cannot be made, is a link or is not a
+    // folder.
+    std::optional<TFolderHandle> Sub(const std::filesystem::path& name, TIfMissing ifMissing) const;
 
     ~TFolderHandle();
     TFolderHandle(TFolderHandle&& other) noexcept

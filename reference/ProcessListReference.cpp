@@ -20,17 +20,17 @@ void TransformByRule(const TCrypt& crypt, TAnsiView key, std::span<char> line) {
 // "encrypted" and the user key enciphered under the header key.
 TAnsiText HeaderByRule(TAnsiView key) {
     TAnsiText header = key;
-    TransformByRule(TCrypt(kEncipher), kHeaderKey, header.MutableBytes());
+    TransformByRule(TCrypt(CryptMode::Encipher), kHeaderKey, header.MutableBytes());
     return kCryptHeaderMark + header;
 }
 
 }  // namespace
 
 void ProcessListReference(const TCrypt& crypt, TLineList& lines) {
-    if (lines.empty() || (crypt.Mode() != kEncipher && crypt.Mode() != kDecipher)) return;
-    if (crypt.Mode() == kDecipher) PopFront(lines);
+    if (lines.empty()) return;
+    if (crypt.Mode() == CryptMode::Decipher) PopFront(lines);
     for (size_t i = 0; i < lines.size(); ++i) TransformByRule(crypt, crypt.KeyText(), lines.Bytes(i));
-    if (crypt.Mode() == kEncipher) PushFront(lines, HeaderByRule(crypt.KeyText()));
+    if (crypt.Mode() == CryptMode::Encipher) PushFront(lines, HeaderByRule(crypt.KeyText()));
 }
 
 }  // namespace orbel

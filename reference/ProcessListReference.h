@@ -11,7 +11,7 @@ namespace orbel {
 
 // Enciphering transforms every line and puts the header in front;
 // deciphering drops line 1 and transforms the rest. An empty list stays as
-// it is, and so does any list in a mode other than kEncipher and kDecipher.
+// it is.
 void ProcessListReference(const TCrypt& crypt, TLineList& lines);
 
 }  // namespace orbel

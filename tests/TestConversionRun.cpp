@@ -25,13 +25,12 @@ protected:
     TempFolder temp;
     fs::path in = temp / "in";
     fs::path prog = temp / "prog";
+    TConversionRequest request{.basicFile = in / "sample.txt", .programFolder = prog};
     FakeConversionHost host;
 
     void SetUp() override {
         fs::create_directories(in / "sample");
         fs::create_directories(prog);
-        host.programFolder = prog;
-        host.chosen = in / "sample.txt";
     }
 
     void WriteBasic(std::vector<std::string> lines) {
@@ -60,7 +59,7 @@ TEST_F(ConversionRunTest, WorkedExampleEndToEnd) {
     for (const char* name : {"a1.txt", "a2.txt", "b1.txt", "b2.txt", "c1.txt"}) WriteData(name, "plain\n");
     WriteData("c2.dat", "pic.GIF and x.gif\n");
 
-    EXPECT_EQ(ConversionRun(host), TConversionOutcome::Written);
+    EXPECT_EQ(ConversionRun(request, host), TConversionOutcome::Written);
 
     const fs::path out = prog / "sample";
     EXPECT_EQ(ReadBytes(prog / "sample.obc"), Crlf({"version",       "211",        "name",
@@ -92,8 +91,8 @@ TEST_F(ConversionRunTest, WorkedExampleEndToEnd) {
 
     // A second run replaces the first run's outputs.
     WriteData("a1.txt", "changed\n");
-    host.replaceGif = false;
-    EXPECT_EQ(ConversionRun(host), TConversionOutcome::Written);
+    request.replaceGifWithBmp = false;
+    EXPECT_EQ(ConversionRun(request, host), TConversionOutcome::Written);
     EXPECT_EQ(ReadBytes(out / "a1.obd"), "changed\r\n");
     EXPECT_EQ(ReadBytes(out / "c2.obd"), "pic.GIF and x.gif\r\n");
 }
@@ -105,7 +104,7 @@ TEST_F(ConversionRunTest, MissingAndEmptySlots) {
     WriteBasic(basic);
     for (const char* name : {"talk.txt", "b1.txt", "b2.txt", "c1.txt", "c2.dat"}) WriteData(name, "x\n");
 
-    EXPECT_EQ(ConversionRun(host), TConversionOutcome::Written);
+    EXPECT_EQ(ConversionRun(request, host), TConversionOutcome::Written);
     const std::string folder = (in / "sample" / "").string();
     EXPECT_EQ(host.log[1], "NotFound: " + folder);
     EXPECT_EQ(host.log[2], "NotFound: " + folder + "Missing.TXT");
@@ -121,7 +120,7 @@ TEST_F(ConversionRunTest, NamesDifferingInLetterCaseFindTheFile) {
     basic[3] = "Talk.TXT";
     WriteBasic(basic);
     WriteData("talk.txt", "{$x}\n");
-    EXPECT_EQ(ConversionRun(host), TConversionOutcome::Written);
+    EXPECT_EQ(ConversionRun(request, host), TConversionOutcome::Written);
     EXPECT_EQ(host.log[0], "Open: " + (in / "sample" / "talk.txt").string() + " ...");
     EXPECT_EQ(ReadBytes(prog / "SAMPLE" / "Talk.obd"), "{$:x}\r\n");
 }
@@ -130,7 +129,7 @@ TEST_F(ConversionRunTest, ShortBasicFileAndBalloonSettings) {
     auto basic = WorkedBasic();
     basic.pop_back();  // 10 lines
     WriteBasic(basic);
-    EXPECT_EQ(ConversionRun(host), TConversionOutcome::Stopped);
+    EXPECT_EQ(ConversionRun(request, host), TConversionOutcome::Stopped);
     EXPECT_EQ(host.log, std::vector<std::string>{"人格基本ファイルの行数が足りません"});
     EXPECT_TRUE(host.confirmations.empty());
 
@@ -145,7 +144,7 @@ TEST_F(ConversionRunTest, ShortBasicFileAndBalloonSettings) {
         lines.insert(lines.end(), c.extra.begin(), c.extra.end());
         WriteBasic(lines);
         host.log.clear();
-        EXPECT_EQ(ConversionRun(host), TConversionOutcome::Written);
+        EXPECT_EQ(ConversionRun(request, host), TConversionOutcome::Written);
         const bool noticed =
             host.log.size() >= 2 && std::vector<std::string>(host.log.end() - 2, host.log.end()) == attention;
         EXPECT_EQ(noticed, c.notice) << c.extra.size();
@@ -156,19 +155,14 @@ TEST_F(ConversionRunTest, CancelWritesNothing) {
     WriteBasic(WorkedBasic());
     WriteData("talk.txt", "x\n");
     host.confirm = false;
-    EXPECT_EQ(ConversionRun(host), TConversionOutcome::Cancelled);
+    EXPECT_EQ(ConversionRun(request, host), TConversionOutcome::Cancelled);
     EXPECT_EQ(FilesIn(prog), 0u);
-
-    host.chosen.reset();
-    host.log.clear();
-    EXPECT_EQ(ConversionRun(host), TConversionOutcome::Cancelled);
-    EXPECT_TRUE(host.log.empty());
 }
 
 TEST_F(ConversionRunTest, FileErrorsEndTheRun) {
     fs::remove(in / "sample.txt");
     try {
-        ConversionRun(host);
+        ConversionRun(request, host);
         FAIL();
     } catch (const EFOpenError& e) {
         EXPECT_EQ(e.Message(), "ファイル " + (in / "sample.txt").string() + " は開けません");
@@ -178,7 +172,7 @@ TEST_F(ConversionRunTest, FileErrorsEndTheRun) {
     fs::create_directory(prog / "sample");
     fs::create_directory(prog / "sample" / "a1.obd");  // a folder where an output file goes
     try {
-        ConversionRun(host);
+        ConversionRun(request, host);
         FAIL();
     } catch (const EFCreateError& e) {
         EXPECT_EQ(e.Message(), "ファイル " + (prog / "sample" / "a1.obd").string() + " を作成できません");
@@ -202,7 +196,7 @@ TEST_F(ConversionRunTest, RefusesBeforeWritingAnything) {
         auto basic = WorkedBasic();
         basic[c.line] = c.value;
         WriteBasic(basic);
-        EXPECT_THROW(ConversionRun(host), EConversionRefused);
+        EXPECT_THROW(ConversionRun(request, host), EConversionRefused);
         EXPECT_EQ(FilesIn(prog), 0u);
         EXPECT_EQ(FilesIn(temp.Path()), 2u);
     }
@@ -210,13 +204,13 @@ TEST_F(ConversionRunTest, RefusesBeforeWritingAnything) {
 
 TEST_F(ConversionRunTest, RefusesToWriteOverItsInputs) {
     // The personality lies in the program folder and a data file already has the output name.
-    host.programFolder = in;
+    request.programFolder = in;
     auto basic = WorkedBasic();
     basic[3] = "talk.obd";
     WriteBasic(basic);
     WriteData("talk.obd", "{$x}\n");
     try {
-        ConversionRun(host);
+        ConversionRun(request, host);
         FAIL();
     } catch (const EConversionRefused& e) {
         EXPECT_NE(std::string(e.what()).find((in / "sample" / "talk.obd").string()), std::string::npos);
@@ -226,21 +220,21 @@ TEST_F(ConversionRunTest, RefusesToWriteOverItsInputs) {
 
     // A basic file named .obc would be replaced by the control file.
     fs::rename(in / "sample.txt", in / "sample.obc");
-    host.chosen = in / "sample.obc";
+    request.basicFile = in / "sample.obc";
     basic[3] = "talk.txt";
     WriteBytes(in / "sample.obc", Crlf(basic));
-    EXPECT_THROW(ConversionRun(host), EConversionRefused);
+    EXPECT_THROW(ConversionRun(request, host), EConversionRefused);
     EXPECT_EQ(ReadBytes(in / "sample.obc"), Crlf(basic));
 }
 
 TEST_F(ConversionRunTest, RefusesFilesCutByNul) {
     WriteBytes(in / "sample.txt", Crlf(WorkedBasic()) + std::string("\0tail\r\n", 7));
-    EXPECT_THROW(ConversionRun(host), EConversionRefused);
+    EXPECT_THROW(ConversionRun(request, host), EConversionRefused);
 
     WriteBasic(WorkedBasic());
     WriteBytes(in / "sample" / "b2.txt", std::string("a\r\nb\0c\r\n", 8));
     try {
-        ConversionRun(host);
+        ConversionRun(request, host);
         FAIL();
     } catch (const EConversionRefused& e) {
         EXPECT_NE(std::string(e.what()).find("b2.txt"), std::string::npos);
@@ -267,10 +261,8 @@ TEST_F(ConversionRunTest, CollidingOutputsAreRefusedNamingBothSlots) {
         basic[c.second] = c.secondName;
         WriteBasic(basic);
         host = {};
-        host.programFolder = prog;
-        host.chosen = in / "sample.txt";
         try {
-            ConversionRun(host);
+            ConversionRun(request, host);
             ADD_FAILURE() << "no refusal";
         } catch (const EConversionRefused& e) {
             const char* keys[] = {"data02", "dataa1", "dataa2", "datab1", "datab2", "datac1", "datac2"};
@@ -297,7 +289,7 @@ TEST_F(ConversionRunTest, ControlFileKeepsTheBasicFilesBytes) {
           std::string("b1.txt"), std::string("b2.txt"), std::string("c1.txt"), std::string("c2.txt"), bitmap})
         basic += line + "\r\n";
     WriteBytes(in / "sample.txt", basic);
-    EXPECT_EQ(ConversionRun(host), TConversionOutcome::Written);
+    EXPECT_EQ(ConversionRun(request, host), TConversionOutcome::Written);
     const std::string control = ReadBytes(prog / "sample.obc");
     EXPECT_NE(control.find("folder\r\n" + folder + "\r\ndefaultbitmap\r\n" + bitmap + "\r\n"), std::string::npos);
     EXPECT_NE(control.find("data02\r\n\xED\x40.obd\r\n"), std::string::npos);
@@ -311,13 +303,13 @@ TEST_F(ConversionRunTest, ControlCharactersInNamesAreShownVisibly) {
     basic[3] = "\x1b[2Jtalk\x7f.txt";
     WriteBasic(basic);
     host.confirm = false;
-    EXPECT_EQ(ConversionRun(host), TConversionOutcome::Cancelled);
+    EXPECT_EQ(ConversionRun(request, host), TConversionOutcome::Cancelled);
     EXPECT_EQ(host.log[0], "NotFound: " + (in / "sample" / "").string() + "\\x1b[2Jtalk\\x7f.txt");
 
     basic[3] = "..\\\x1b]0;title\x07";
     WriteBasic(basic);
     try {
-        ConversionRun(host);
+        ConversionRun(request, host);
         ADD_FAILURE() << "no refusal";
     } catch (const EConversionRefused& e) {
         EXPECT_EQ(e.Message(), "出力先 ..\\\\x1b]0;title\\x07.obd はプログラムのフォルダの外を指すため書き出せません");
@@ -343,19 +335,22 @@ size_t TemporariesIn(const std::map<fs::path, std::string>& files) {
 // Looks at the program folder while the confirmation is shown.
 class PeekingHost : public FakeConversionHost {
 public:
+    explicit PeekingHost(fs::path folder) : folder_(std::move(folder)) {}
+
     std::map<fs::path, std::string> atConfirmation;
     bool Confirm(const std::string& text) override {
-        atConfirmation = Contents(programFolder);
+        atConfirmation = Contents(folder_);
         return FakeConversionHost::Confirm(text);
     }
+
+private:
+    fs::path folder_;
 };
 
 }  // namespace
 
 TEST_F(ConversionRunTest, ConvertedFilesWaitAsTemporariesThatOnlyOkPutsInPlace) {
-    PeekingHost peeking;
-    peeking.chosen = host.chosen;
-    peeking.programFolder = prog;
+    PeekingHost peeking(prog);
     WriteBasic(WorkedBasic());
     for (const char* name : {"talk.txt", "a1.txt", "a2.txt", "b1.txt", "b2.txt", "c1.txt", "c2.dat"})
         WriteData(name, "plain\n");
@@ -363,7 +358,7 @@ TEST_F(ConversionRunTest, ConvertedFilesWaitAsTemporariesThatOnlyOkPutsInPlace) 
     // No data folder yet: the temporaries (seven data files and the control
     // file) wait in the program folder, and Cancel leaves it empty.
     peeking.confirm = false;
-    EXPECT_EQ(ConversionRun(peeking), TConversionOutcome::Cancelled);
+    EXPECT_EQ(ConversionRun(request, peeking), TConversionOutcome::Cancelled);
     EXPECT_EQ(TemporariesIn(peeking.atConfirmation), 8u);
     EXPECT_EQ(peeking.atConfirmation.size(), 8u);
     EXPECT_TRUE(Contents(prog).empty());
@@ -373,13 +368,13 @@ TEST_F(ConversionRunTest, ConvertedFilesWaitAsTemporariesThatOnlyOkPutsInPlace) 
     WriteBytes(prog / "sample" / "talk.obd", "old talk\r\n");
     WriteBytes(prog / "sample.obc", "old control\r\n");
     const auto before = Contents(prog);
-    EXPECT_EQ(ConversionRun(peeking), TConversionOutcome::Cancelled);
+    EXPECT_EQ(ConversionRun(request, peeking), TConversionOutcome::Cancelled);
     EXPECT_EQ(peeking.atConfirmation.at("sample/talk.obd"), "old talk\r\n");
     EXPECT_EQ(TemporariesIn(peeking.atConfirmation), 8u);
     EXPECT_EQ(Contents(prog), before);
 
     peeking.confirm = true;
-    EXPECT_EQ(ConversionRun(peeking), TConversionOutcome::Written);
+    EXPECT_EQ(ConversionRun(request, peeking), TConversionOutcome::Written);
     const auto written = Contents(prog);
     EXPECT_EQ(TemporariesIn(written), 0u);
     EXPECT_EQ(written.size(), 8u);
@@ -392,7 +387,7 @@ TEST_F(ConversionRunTest, ConvertedFilesWaitAsTemporariesThatOnlyOkPutsInPlace) 
     fs::create_directory(prog / "sample" / "b1.obd");
     WriteData("a1.txt", "new a1\n");
     WriteData("b2.txt", "new b2\n");
-    EXPECT_THROW(ConversionRun(peeking), EFCreateError);
+    EXPECT_THROW(ConversionRun(request, peeking), EFCreateError);
     auto after = Contents(prog);
     EXPECT_EQ(TemporariesIn(after), 0u);
     EXPECT_EQ(after.at("sample/talk.obd"), "old talk\r\n");
@@ -404,6 +399,6 @@ TEST_F(ConversionRunTest, ConvertedFilesWaitAsTemporariesThatOnlyOkPutsInPlace) 
     // every temporary.
     const auto untouched = Contents(prog);
     WriteBytes(in / "sample" / "c2.dat", std::string("a\r\nb\0c\r\n", 8));
-    EXPECT_THROW(ConversionRun(peeking), EConversionRefused);
+    EXPECT_THROW(ConversionRun(request, peeking), EConversionRefused);
     EXPECT_EQ(Contents(prog), untouched);
 }

@@ -58,9 +58,9 @@ TEST(Crypt, TransformCharWorkedValues) {
         int in, shift, out;
     };
     const Case cases[] = {
-        {kEncipher, 250, 19, 45}, {kDecipher, 45, 19, 250}, {kEncipher, 255, 1, 32},  {kDecipher, 32, 1, 255},
-        {kEncipher, 32, 0, 32},   {kDecipher, 255, 0, 255}, {kEncipher, 100, 7, 107}, {kDecipher, 107, 7, 100},
-        {2, 100, 7, 0},           {255, 250, 19, 0},
+        {CryptMode::Encipher, 250, 19, 45}, {CryptMode::Decipher, 45, 19, 250}, {CryptMode::Encipher, 255, 1, 32},
+        {CryptMode::Decipher, 32, 1, 255},  {CryptMode::Encipher, 32, 0, 32},   {CryptMode::Decipher, 255, 0, 255},
+        {CryptMode::Encipher, 100, 7, 107}, {CryptMode::Decipher, 107, 7, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " byte " << c.in << " shift " << c.shift);
@@ -70,7 +70,7 @@ TEST(Crypt, TransformCharWorkedValues) {
 }
 
 TEST(Crypt, EveryByteUnderEveryShiftRoundTrips) {
-    const TCrypt encipher(kEncipher), decipher(kDecipher);
+    const TCrypt encipher(CryptMode::Encipher), decipher(CryptMode::Decipher);
     for (int shift = 0; shift < 20; ++shift) {
         for (int b = 32; b <= 255; ++b) {
             const unsigned char e = encipher.TransformChar(static_cast<unsigned char>(b), shift);
@@ -81,7 +81,7 @@ TEST(Crypt, EveryByteUnderEveryShiftRoundTrips) {
 }
 
 TEST(Crypt, TransformTextCyclesKeyAndRestartsEachLine) {
-    TCrypt crypt(kEncipher);
+    TCrypt crypt(CryptMode::Encipher);
     crypt.SetKey("AB");  // shifts 65 % 20 = 5 and 66 % 20 = 6
     EXPECT_EQ(crypt.TransformText("abcde"), "fhhjj"_cp932);
     EXPECT_EQ(crypt.TransformText("abc"), "fhh"_cp932);
@@ -125,12 +125,12 @@ TEST(Crypt, ListsRoundTripUnderSeveralKeys) {
     const TLineList& plain = SeveralLines();
     for (const auto& key : SeveralKeys()) {
         SCOPED_TRACE("key of " + std::to_string(key.size()) + " bytes");
-        const TLineList enciphered = Processed(kEncipher, key, plain);
+        const TLineList enciphered = Processed(CryptMode::Encipher, key, plain);
         ASSERT_EQ(enciphered.size(), plain.size() + 1);
         EXPECT_EQ(enciphered[0], ExpectedHeader(key));
         for (const auto& line : enciphered)
             for (const char c : line.Bytes()) ASSERT_GE(static_cast<unsigned char>(c), 32);
-        EXPECT_EQ(Processed(kDecipher, key, enciphered), plain);
+        EXPECT_EQ(Processed(CryptMode::Decipher, key, enciphered), plain);
     }
 }
 
@@ -139,11 +139,11 @@ TEST(Crypt, ListsRoundTripUnderSeveralKeys) {
 TEST(Crypt, TransformTextAndHeaderLineGiveTheListsLines) {
     for (const auto& key : SeveralKeys()) {
         SCOPED_TRACE("key of " + std::to_string(key.size()) + " bytes");
-        TCrypt encipher(kEncipher), decipher(kDecipher);
+        TCrypt encipher(CryptMode::Encipher), decipher(CryptMode::Decipher);
         encipher.SetKey(key);
         decipher.SetKey(key);
-        const TLineList enciphered = Processed(kEncipher, key, SeveralLines());
-        const TLineList deciphered = Processed(kDecipher, key, enciphered);
+        const TLineList enciphered = Processed(CryptMode::Encipher, key, SeveralLines());
+        const TLineList deciphered = Processed(CryptMode::Decipher, key, enciphered);
         ASSERT_EQ(enciphered.size(), SeveralLines().size() + 1);
         ASSERT_EQ(deciphered.size(), SeveralLines().size());
         EXPECT_EQ(enciphered[0], encipher.HeaderLine());
@@ -160,7 +160,7 @@ TEST(Crypt, TransformTextAndHeaderLineGiveTheListsLines) {
 TEST(Crypt, HeaderCarriesKeyUnderHeaderKey) {
     // Long enough to go round the header key, with bytes that wrap.
     const TAnsiView key = "The user key, 20 b\xFE\xFF"_cp932;
-    const TLineList out = Processed(kEncipher, key, {"line"});
+    const TLineList out = Processed(CryptMode::Encipher, key, {"line"});
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0], ExpectedHeader(key));
     EXPECT_TRUE(out[0].starts_with("encrypted"));
@@ -168,7 +168,7 @@ TEST(Crypt, HeaderCarriesKeyUnderHeaderKey) {
 }
 
 TEST(Crypt, ProcessListRestoresUserKeyAfterHeader) {
-    TCrypt crypt(kEncipher);
+    TCrypt crypt(CryptMode::Encipher);
     crypt.SetKey("AB");
     TLineList first = {"abc", "abc"};
     ProcessListReference(crypt, first);
@@ -183,28 +183,24 @@ TEST(Crypt, ZeroShiftKeysLeaveLinesUnchanged) {
     const TAnsiView zeroShifts = "\x14\x28\x3C\x50\x64\x78\x8C\xA0\xB4\xC8\xDC\xF0"_cp932;  // 20, 40, ..., 240
     for (const TAnsiView key : {TAnsiView(), zeroShifts}) {
         SCOPED_TRACE("key of " + std::to_string(key.size()) + " bytes");
-        const TLineList enciphered = Processed(kEncipher, key, plain);
+        const TLineList enciphered = Processed(CryptMode::Encipher, key, plain);
         EXPECT_EQ(enciphered, (TLineList{ExpectedHeader(key), Alphabet(), "text"}));
-        TCrypt decipher(kDecipher);
+        TCrypt decipher(CryptMode::Decipher);
         decipher.SetKey(key);
         EXPECT_EQ(decipher.TransformText(Alphabet()), Alphabet());
     }
-    EXPECT_EQ(Processed(kEncipher, "", {"a"})[0], "encrypted"_cp932);
+    EXPECT_EQ(Processed(CryptMode::Encipher, "", {"a"})[0], "encrypted"_cp932);
 }
 
 TEST(Crypt, DecipherDropsFirstLineWhateverItHolds) {
-    EXPECT_EQ(Processed(kDecipher, "", {"not a header", "b c"}), (TLineList{"b c"}));
-    EXPECT_EQ(Processed(kDecipher, "AB", {"", "fhh"}), (TLineList{"abc"}));
-    EXPECT_EQ(Processed(kDecipher, "AB", {"encrypted"}), TLineList{});
+    EXPECT_EQ(Processed(CryptMode::Decipher, "", {"not a header", "b c"}), (TLineList{"b c"}));
+    EXPECT_EQ(Processed(CryptMode::Decipher, "AB", {"", "fhh"}), (TLineList{"abc"}));
+    EXPECT_EQ(Processed(CryptMode::Decipher, "AB", {"encrypted"}), TLineList{});
 }
 
 TEST(Crypt, EmptyListStaysEmpty) {
-    for (const CryptMode mode : {kEncipher, kDecipher}) {
+    for (const CryptMode mode : {CryptMode::Encipher, CryptMode::Decipher}) {
         EXPECT_EQ(Processed(mode, "key", {}), TLineList{}) << int(mode);
         EXPECT_EQ(Processed(mode, "", {}), TLineList{}) << int(mode);
     }
-}
-
-TEST(Crypt, OtherModeLeavesListAlone) {
-    EXPECT_EQ(Processed(2, "key", {"a", "b"}), (TLineList{"a", "b"}));
 }

@@ -77,7 +77,7 @@ protected:
 TEST_F(CryptBatchTest, EmptyListOnlySetsStatus) {
     WriteBytes(temp / "a.txt", "abc\n");
     // The list is looked at before the key.
-    EXPECT_EQ(Batch({}, kEncipher, "bad\tkey"), TBatchOutcome::NoEntries);
+    EXPECT_EQ(Batch({}, CryptMode::Encipher, "bad\tkey"), TBatchOutcome::NoEntries);
     EXPECT_EQ(host.statuses, std::vector<std::string>{"項目がありません"});
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
@@ -91,8 +91,8 @@ TEST_F(CryptBatchTest, EnciphersAndDeciphersWithCrlfWhateverTheBreaks) {
     const TLineList plain = {Ansi("一行目"), "two", "three", "four"};
     const TAnsiText key = Ansi("鍵key");
 
-    EXPECT_EQ(Batch({a, empty}, kEncipher, key), TBatchOutcome::Finished);
-    const std::string enciphered = Crlf(Process(kEncipher, key, plain));
+    EXPECT_EQ(Batch({a, empty}, CryptMode::Encipher, key), TBatchOutcome::Finished);
+    const std::string enciphered = Crlf(Process(CryptMode::Encipher, key, plain));
     EXPECT_EQ(ReadBytes(a), enciphered);
     EXPECT_EQ(ReadBytes(temp / "a.bak"), Crlf(plain));
     EXPECT_EQ(ReadBytes(empty), "");
@@ -100,7 +100,7 @@ TEST_F(CryptBatchTest, EnciphersAndDeciphersWithCrlfWhateverTheBreaks) {
     EXPECT_EQ(host.statuses, (std::vector<std::string>{Status(a), Status(empty), kFinished}));
     EXPECT_EQ(host.messages, std::vector<std::string>{kFinished});
 
-    EXPECT_EQ(Batch({a, empty}, kDecipher, key), TBatchOutcome::Finished);
+    EXPECT_EQ(Batch({a, empty}, CryptMode::Decipher, key), TBatchOutcome::Finished);
     EXPECT_EQ(ReadBytes(a), Crlf(plain));
     EXPECT_EQ(ReadBytes(temp / "a.bak"), enciphered);
     EXPECT_EQ(ReadBytes(empty), "");
@@ -109,9 +109,9 @@ TEST_F(CryptBatchTest, EnciphersAndDeciphersWithCrlfWhateverTheBreaks) {
 TEST_F(CryptBatchTest, EmptyKeyOnlyAddsAndRemovesHeader) {
     const fs::path a = temp / "a.txt";
     WriteBytes(a, "x y\nz\n");
-    Batch({a}, kEncipher, "");
+    Batch({a}, CryptMode::Encipher, "");
     EXPECT_EQ(ReadBytes(a), "encrypted\r\nx y\r\nz\r\n");
-    Batch({a}, kDecipher, "");
+    Batch({a}, CryptMode::Decipher, "");
     EXPECT_EQ(ReadBytes(a), "x y\r\nz\r\n");
 }
 
@@ -120,9 +120,9 @@ TEST_F(CryptBatchTest, SamePathTwiceEnciphersTwiceAndKeepsFirstBackup) {
     WriteBytes(a, "abc\nxyz");
     const TLineList plain = {"abc", "xyz"};
 
-    Batch({a, sameFile}, kEncipher, "AB");
-    const TLineList once = Process(kEncipher, "AB", plain);
-    const TLineList twice = Process(kEncipher, "AB", once);
+    Batch({a, sameFile}, CryptMode::Encipher, "AB");
+    const TLineList once = Process(CryptMode::Encipher, "AB", plain);
+    const TLineList twice = Process(CryptMode::Encipher, "AB", once);
     ASSERT_EQ(twice.size(), 4u);  // new header, then the first header and lines enciphered again
     EXPECT_EQ(ReadBytes(a), Crlf(twice));
     EXPECT_EQ(ReadBytes(temp / "a.bak"), Crlf(plain));
@@ -152,7 +152,7 @@ TEST_F(CryptBatchTest, FilesSharingOneBackupAreRefusedBeforeAnyChange) {
             WriteBytes(files.back(), "from " + name + "\r\n");
         }
         const fs::path& first = files[files.size() - 2];
-        ExpectFailure<ECryptRefused>(files, kEncipher, "k",
+        ExpectFailure<ECryptRefused>(files, CryptMode::Encipher, "k",
                                      "ファイル " + first.string() + " と " + files.back().string() +
                                          " のバックアップが同じ名前 " + (folder / c.backup).string() +
                                          " になるため暗号化できません");
@@ -166,8 +166,8 @@ TEST_F(CryptBatchTest, EmptyEntryEndsBatchWithCannotOpen) {
     const fs::path first = temp / "first.txt", later = temp / "later.txt";
     WriteBytes(first, "one\n");
     WriteBytes(later, "two\n");
-    ExpectFailure<EFOpenError>({first, "", later}, kEncipher, "k", "ファイル  は開けません");
-    EXPECT_EQ(ReadBytes(first), Crlf(Process(kEncipher, "k", {"one"})));
+    ExpectFailure<EFOpenError>({first, "", later}, CryptMode::Encipher, "k", "ファイル  は開けません");
+    EXPECT_EQ(ReadBytes(first), Crlf(Process(CryptMode::Encipher, "k", {"one"})));
     EXPECT_EQ(ReadBytes(temp / "first.bak"), "one\r\n");
     EXPECT_EQ(ReadBytes(later), "two\n");
     EXPECT_EQ(Names(), (std::vector<std::string>{"first.bak", "first.txt", "later.txt"}));
@@ -180,7 +180,7 @@ TEST_F(CryptBatchTest, ReadOnlyBackupEndsBatchWithCannotCreate) {
     WriteBytes(bak, "old");
     fs::permissions(bak, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    ExpectFailure<EFCreateError>({a}, kEncipher, "k", "ファイル " + bak.string() + " を作成できません");
+    ExpectFailure<EFCreateError>({a}, CryptMode::Encipher, "k", "ファイル " + bak.string() + " を作成できません");
     EXPECT_EQ(ReadBytes(a), "abc\n");
     EXPECT_EQ(ReadBytes(bak), "old");
 }
@@ -195,12 +195,15 @@ TEST_F(CryptBatchTest, RefusedFileStaysByteIdenticalWithoutBackup) {
         std::string reason;  // the message after "ファイル <path>"
     };
     const Case cases[] = {
-        {"tab", "first\r\nsec\tond\r\n", kEncipher, " の 2 行目に制御文字があるため暗号化できません"},
-        {"escape in header", "encrypted\x1B\r\nabc\r\n", kDecipher, " の 1 行目に制御文字があるため復号できません"},
-        {"control byte", "encrypted\r\nab\x01\r\n", kDecipher, " の 2 行目に制御文字があるため復号できません"},
-        {"nul", std::string("abc\r\nd\0ef\r\n", 11), kEncipher, " に NUL 文字があるため暗号化できません"},
-        {"nul deciphering", std::string("encrypted\r\n\0", 12), kDecipher, " に NUL 文字があるため復号できません"},
-        {"no header", "plain text\r\nencrypted\r\n", kDecipher,
+        {"tab", "first\r\nsec\tond\r\n", CryptMode::Encipher, " の 2 行目に制御文字があるため暗号化できません"},
+        {"escape in header", "encrypted\x1B\r\nabc\r\n", CryptMode::Decipher,
+         " の 1 行目に制御文字があるため復号できません"},
+        {"control byte", "encrypted\r\nab\x01\r\n", CryptMode::Decipher,
+         " の 2 行目に制御文字があるため復号できません"},
+        {"nul", std::string("abc\r\nd\0ef\r\n", 11), CryptMode::Encipher, " に NUL 文字があるため暗号化できません"},
+        {"nul deciphering", std::string("encrypted\r\n\0", 12), CryptMode::Decipher,
+         " に NUL 文字があるため復号できません"},
+        {"no header", "plain text\r\nencrypted\r\n", CryptMode::Decipher,
          " は暗号化されたファイルではない (1 行目が encrypted で始まらない) ため復号できません"},
     };
     for (const auto& c : cases) {
@@ -227,8 +230,8 @@ TEST_F(CryptBatchTest, BackupThatWouldReplaceListedFileIsRefused) {
     WriteBytes(bak, "listed\n");
     const std::string reason =
         " のバックアップ " + bak.string() + " はリストにあるファイルと同じ名前のため暗号化できません";
-    ExpectFailure<ECryptRefused>({txt, bak}, kEncipher, "k", "ファイル " + txt.string() + reason);
-    ExpectFailure<ECryptRefused>({bak}, kEncipher, "k", "ファイル " + bak.string() + reason);
+    ExpectFailure<ECryptRefused>({txt, bak}, CryptMode::Encipher, "k", "ファイル " + txt.string() + reason);
+    ExpectFailure<ECryptRefused>({bak}, CryptMode::Encipher, "k", "ファイル " + bak.string() + reason);
     EXPECT_EQ(ReadBytes(txt), "text\n");
     EXPECT_EQ(ReadBytes(bak), "listed\n");
 }
@@ -236,7 +239,7 @@ TEST_F(CryptBatchTest, BackupThatWouldReplaceListedFileIsRefused) {
 TEST_F(CryptBatchTest, KeyWithControlByteIsRefusedBeforeAnyFile) {
     const fs::path a = temp / "a.txt";
     WriteBytes(a, "abc\n");
-    for (const CryptMode mode : {kEncipher, kDecipher}) {
+    for (const CryptMode mode : {CryptMode::Encipher, CryptMode::Decipher}) {
         ExpectFailure<ECryptRefused>({a}, mode, "ke\ty", "鍵に制御文字があるため使えません");
         EXPECT_TRUE(host.statuses.empty());
         EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
@@ -265,7 +268,7 @@ TEST_F(CryptBatchTest, ControlCharactersInPathsAreShownVisibly) {
     const fs::path odd = temp / "\x1b[31mred\x9b.txt";
     WriteBytes(odd, "a\tb\r\n");
     const std::string shown = (temp / "\\x1b[31mred\x9b.txt").string();
-    ExpectFailure<ECryptRefused>({odd}, kEncipher, "k",
+    ExpectFailure<ECryptRefused>({odd}, CryptMode::Encipher, "k",
                                  "ファイル " + shown + " の 1 行目に制御文字があるため暗号化できません");
     EXPECT_EQ(host.statuses, std::vector<std::string>{"Encrypting: " + shown});
 }
@@ -278,12 +281,12 @@ TEST_F(CryptBatchTest, ACrLfFileBecomesItsOwnBackupAndARefusalLeavesNoTrace) {
     struct stat original {};
     ASSERT_EQ(::stat(a.string().c_str(), &original), 0);
 
-    Batch({a}, kEncipher, "k");
+    Batch({a}, CryptMode::Encipher, "k");
     struct stat backup {};
     ASSERT_EQ(::stat((temp / "a.bak").string().c_str(), &backup), 0);
     EXPECT_EQ(backup.st_ino, original.st_ino) << "the original's data became the backup, not a copy";
     EXPECT_EQ(ReadBytes(temp / "a.bak"), "one\r\ntwo\r\n");
-    EXPECT_EQ(ReadBytes(a), Crlf(Process(kEncipher, "k", {"one", "two"})));
+    EXPECT_EQ(ReadBytes(a), Crlf(Process(CryptMode::Encipher, "k", {"one", "two"})));
     EXPECT_EQ(fs::status(a).permissions(), fs::status(temp / "a.bak").permissions());
 
     // A control byte on the last line of a long file is found while the
@@ -295,7 +298,7 @@ TEST_F(CryptBatchTest, ACrLfFileBecomesItsOwnBackupAndARefusalLeavesNoTrace) {
     WriteBytes(temp / "b.bak", "old b");
     const std::vector<std::string> names = Names();
     host.messages.clear();
-    ExpectFailure<ECryptRefused>({b}, kEncipher, "k",
+    ExpectFailure<ECryptRefused>({b}, CryptMode::Encipher, "k",
                                  "ファイル " + b.string() + " の 100001 行目に制御文字があるため暗号化できません");
     EXPECT_EQ(ReadBytes(b), text);
     EXPECT_EQ(ReadBytes(temp / "b.bak"), "old b");
@@ -307,7 +310,7 @@ TEST_F(CryptBatchTest, ACrLfFileBecomesItsOwnBackupAndARefusalLeavesNoTrace) {
 // backup; confirmed, it is deciphered. The header this key makes asks
 // nothing.
 TEST_F(CryptBatchTest, ForeignHeaderIsPutToTheHost) {
-    TCrypt crypt(kEncipher);
+    TCrypt crypt(CryptMode::Encipher);
     crypt.SetKey("key");
     const std::string own = std::string(crypt.HeaderLine().Bytes()) + "\r\nabc\r\n";
     struct Case {
@@ -331,12 +334,13 @@ TEST_F(CryptBatchTest, ForeignHeaderIsPutToTheHost) {
         const fs::path file = folder / "a.txt";
         WriteBytes(file, c.bytes);
         if (c.deciphered) {
-            EXPECT_EQ(Batch({file}, kDecipher, "key"), TBatchOutcome::Finished);
+            EXPECT_EQ(Batch({file}, CryptMode::Decipher, "key"), TBatchOutcome::Finished);
             EXPECT_EQ(ReadBytes(folder / "a.bak"), c.bytes);
             bool cut = false;
-            EXPECT_EQ(ReadBytes(file), JoinLines(Process(kDecipher, "key", TLineList::FromText(c.bytes, cut))));
+            EXPECT_EQ(ReadBytes(file),
+                      JoinLines(Process(CryptMode::Decipher, "key", TLineList::FromText(c.bytes, cut))));
         } else {
-            ExpectFailure<ECryptRefused>({file}, kDecipher, "key",
+            ExpectFailure<ECryptRefused>({file}, CryptMode::Decipher, "key",
                                          "ファイル " + file.string() +
                                              " の 1 行目がこの鍵で暗号化したときのヘッダーと一致しない (鍵が違う) "
                                              "ため復号できません");

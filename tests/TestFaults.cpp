@@ -138,15 +138,6 @@ public:
     bool ConfirmKeyMismatch(const std::string&) override { return false; }
 };
 
-// A host whose chosen basic file is gone before the run reads it.
-class VanishingBasicFileHost : public FakeConversionHost {
-public:
-    std::optional<fs::path> ChooseBasicFile() override {
-        fs::remove(*chosen);
-        return chosen;
-    }
-};
-
 // A personality in <temp>/in, a program folder <temp>/prog; everything is
 // readable by others so that an unprivileged child can read it.
 class Faults : public testing::Test {
@@ -154,6 +145,7 @@ protected:
     TempFolder temp;
     fs::path in = temp / "in";
     fs::path prog = temp / "prog";
+    TConversionRequest request{.basicFile = in / "sample.txt", .programFolder = prog};
     FakeConversionHost host;
 
     void SetUp() override {
@@ -161,8 +153,6 @@ protected:
         fs::permissions(temp.Path(), kOpenFolder);
         fs::create_directories(in / "sample");
         fs::create_directories(prog);
-        host.programFolder = prog;
-        host.chosen = in / "sample.txt";
     }
 
     static std::vector<std::string> Basic() { return BasicFileLines("sample\\"); }
@@ -176,13 +166,13 @@ protected:
     void WriteData(const std::string& name, const std::string& bytes) { WriteBytes(in / "sample" / name, bytes); }
 
     std::string Convert(const TChildLimits& limits = {}) {
-        return RunInChild(limits, [this] { ConversionRun(host); });
+        return RunInChild(limits, [this] { ConversionRun(request, host); });
     }
 
     std::string Encipher(const std::vector<fs::path>& files, const TChildLimits& limits = {}) {
         return RunInChild(limits, [&files] {
             SilentCryptHost cryptHost;
-            RunCryptBatch(files, kEncipher, "key", cryptHost);
+            RunCryptBatch(files, CryptMode::Encipher, "key", cryptHost);
         });
     }
 };
@@ -295,11 +285,10 @@ TEST_F(Faults, ReadOnlyFolderGivesCannotCreate) {
 }
 
 TEST_F(Faults, FilesThatVanishAreFoldersOrCannotBeRead) {
+    // The basic file chosen is gone before the run reads it.
     WriteBasic(Basic());
-    VanishingBasicFileHost vanishing;
-    vanishing.chosen = host.chosen;
-    vanishing.programFolder = prog;
-    EXPECT_EQ(OutcomeOf([&] { ConversionRun(vanishing); }), CannotOpen(in / "sample.txt"));
+    fs::remove(request.basicFile);
+    EXPECT_EQ(OutcomeOf([&] { ConversionRun(request, host); }), CannotOpen(in / "sample.txt"));
     EXPECT_TRUE(Snapshot(prog).empty());
 
     // A folder where the basic file or a listed file is expected.

@@ -251,7 +251,7 @@ TEST(AtomicFile, TheTargetChangesOnlyOnCommit) {
     ASSERT_TRUE(waiting);
     TAtomicFile later(folder / "new" / "out.txt", {}, &*waiting);
     later.Write("x");
-    const std::optional<TFolderHandle> made = waiting->Sub("new", true);
+    const std::optional<TFolderHandle> made = waiting->Sub("new", TIfMissing::Make);
     ASSERT_TRUE(made);
     later.Commit(*made);
     EXPECT_EQ(ReadBytes(folder / "new" / "out.txt"), "x");

@@ -81,9 +81,8 @@ TEST(PersonalityCheck, ConvertedCleanPersonalityReportsNothing) {
     for (const char* name : {"a1.txt", "a2.txt", "b1.txt", "b2.txt", "c1.txt"})
         WriteBytes(in / "sample" / name, Crlf({Sjis("{$名前}さん、こんにちは"), "\"*\",\"any\""}));
     FakeConversionHost host;
-    host.chosen = in / "sample.txt";
-    host.programFolder = prog;
-    ASSERT_EQ(ConversionRun(host), TConversionOutcome::Written);
+    ASSERT_EQ(ConversionRun({.basicFile = in / "sample.txt", .programFolder = prog}, host),
+              TConversionOutcome::Written);
 
     for (const fs::path& path : {prog, prog / "sample.obc"}) {
         const TRecordingSink sink = Check({path});
@@ -99,7 +98,7 @@ TEST(PersonalityCheck, EncipheredFilesWithAKey) {
     TempFolder temp;
     TLineList lines = {"fine {$:x}", "{$old}", "a\x81 b"_cp932};
     lines.push_back(Ansi("ポ{Topic}"));
-    TCrypt crypt(kEncipher);
+    TCrypt crypt(CryptMode::Encipher);
     crypt.SetKey(Ansi("正しい鍵"));
     ProcessListReference(crypt, lines);
     WriteBytes(temp / "e.obd", JoinLines(lines));

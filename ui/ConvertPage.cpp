@@ -5,10 +5,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <filesystem>
+#include <optional>
+
 #include "convert/ConversionRun.h"
 #include "ui/Anchors.h"
 #include "ui/Controls.h"
 #include "ui/FormConversionHost.h"
+#include "ui/Prompts.h"
 #include "ui/UtilMain.h"
 
 using namespace Qt::StringLiterals;
@@ -40,14 +44,21 @@ QWidgetList TFormMain::BuildConvertPage() {
     return {MemoConv, BtnConv, CheckReplaceGIF};
 }
 
+// Everything the run takes is chosen here, on the window's thread, before
+// it starts aside; Cancel in the Open dialog starts nothing.
 void TFormMain::BtnConvClick() {
     if (programFolder_.IsUserChoice()) {
         ReportSettingsProblems();
         if (!programFolder_.Folder() && !AskProgramFolder()) return;
     }
-    TFormConversionHost host(*OpenDialog, *CheckReplaceGIF, *MemoConv, prompts_, *programFolder_.Folder(),
-                             programFolder_.IsUserChoice());
-    RunLongWork([&] { ConversionRun(host); });
+    const std::optional<std::filesystem::path> basicFile = OpenDialog->Execute();
+    if (!basicFile) return;
+    const TConversionRequest request{.basicFile = *basicFile,
+                                     .replaceGifWithBmp = CheckReplaceGIF->isChecked(),
+                                     .programFolder = *programFolder_.Folder()};
+    TFormConversionHost host(*MemoConv, prompts_,
+                             programFolder_.IsUserChoice() ? programFolder_.Folder() : std::nullopt);
+    RunLongWork([&] { ConversionRun(request, host); });
 }
 
 }  // namespace orbel

@@ -12,25 +12,28 @@ namespace orbel {
 
 namespace {
 
+enum class TLastLink { Follow, Refuse };
+
 // O_NOFOLLOW refuses a link in the last place; O_DIRECTORY anything but a
 // folder.
-int OpenFolderAt(int parent, const char* name, bool followLink) {
-    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+int OpenFolderAt(int parent, const char* name, TLastLink lastLink) {
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (lastLink == TLastLink::Follow ? 0 : O_NOFOLLOW);
     return ::openat(parent, name, flags);
 }
 
 }  // namespace
 
 std::optional<TFolderHandle> TFolderHandle::Open(const fs::path& path) {
-    const int fd = OpenFolderAt(AT_FDCWD, path.empty() ? "." : path.c_str(), true);
+    const int fd = OpenFolderAt(AT_FDCWD, path.empty() ? "." : path.c_str(), TLastLink::Follow);
     if (fd < 0) return std::nullopt;
     return TFolderHandle(path, fd);
 }
 
-std::optional<TFolderHandle> TFolderHandle::Sub(const fs::path& name, bool make) const {
+std::optional<TFolderHandle> TFolderHandle::Sub(const fs::path& name, TIfMissing ifMissing) const {
     const int parent = static_cast<int>(handle_);
-    if (make && ::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) return std::nullopt;
-    const int fd = OpenFolderAt(parent, name.c_str(), false);
+    if (ifMissing == TIfMissing::Make && ::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST)
+        return std::nullopt;
+    const int fd = OpenFolderAt(parent, name.c_str(), TLastLink::Refuse);
     if (fd < 0) return std::nullopt;
     return TFolderHandle(path_ / name, fd);
 }

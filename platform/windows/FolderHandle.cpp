@@ -11,9 +11,12 @@ namespace orbel {
 
 namespace {
 
+enum class TLastLink { Follow, Refuse };
+
 // Links are followed only where the caller allows: a junction or symbolic
 // link opened as itself shows as a reparse point.
-std::intptr_t HoldFolder(const fs::path& path, bool followLink) {
+std::intptr_t HoldFolder(const fs::path& path, TLastLink lastLink) {
+    const bool followLink = lastLink == TLastLink::Follow;
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
     const HANDLE folder = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                         OPEN_EXISTING, flags, nullptr);
@@ -33,16 +36,17 @@ std::intptr_t HoldFolder(const fs::path& path, bool followLink) {
 
 std::optional<TFolderHandle> TFolderHandle::Open(const fs::path& path) {
     const fs::path named = path.empty() ? fs::path(".") : path;
-    const std::intptr_t handle = HoldFolder(named, true);
+    const std::intptr_t handle = HoldFolder(named, TLastLink::Follow);
     if (handle == kClosed) return std::nullopt;
     return TFolderHandle(path, handle);
 }
 
-std::optional<TFolderHandle> TFolderHandle::Sub(const fs::path& name, bool make) const {
+std::optional<TFolderHandle> TFolderHandle::Sub(const fs::path& name, TIfMissing ifMissing) const {
     const fs::path path = path_ / name;
-    if (make && !::CreateDirectoryW(path.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+    if (ifMissing == TIfMissing::Make && !::CreateDirectoryW(path.c_str(), nullptr) &&
+        ::GetLastError() != ERROR_ALREADY_EXISTS)
         return std::nullopt;
-    const std::intptr_t handle = HoldFolder(path, false);
+    const std::intptr_t handle = HoldFolder(path, TLastLink::Refuse);
     if (handle == kClosed) return std::nullopt;
     return TFolderHandle(path, handle);
 }

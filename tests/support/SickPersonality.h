@@ -107,7 +107,7 @@ inline void WriteSickPersonality(const std::filesystem::path& folder) {
     WriteBytes(folder / "sick" / "a1.obd", std::string("fine\r\nbad\0rest\r\n", 16));
     WriteBytes(folder / "sick" / "a2.obd", "\xEF\xBB\xBFhello\r\n");
     TLineList enciphered = {"plain {$:name}", "\"a.*\",\"b\""};
-    TCrypt crypt(kEncipher);
+    TCrypt crypt(CryptMode::Encipher);
     crypt.SetKey(TAnsiView::FromBytes(kSickKey));
     ProcessListReference(crypt, enciphered);
     WriteBytes(folder / "sick" / "b1.obd", JoinLines(enciphered));
