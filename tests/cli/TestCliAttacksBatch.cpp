@@ -102,7 +102,7 @@ protected:
             act();
             ::kill(run.Pid(), SIGCONT);
         }
-        const TProcessResult result = run.Finish();
+        TProcessResult result = run.Finish();
         EXPECT_TRUE(caught) << "the run finished before it was seen writing";
         return result;
     }
