@@ -102,7 +102,8 @@ BENCHMARK(BM_TransformText);
 // Enciphers and deciphers the list in turn, so that every round starts from
 // the same list; each round counts the bytes twice.
 void BM_ProcessList(benchmark::State& state) {
-    TCrypt encipher(kEncipher), decipher(kDecipher);
+    TCrypt encipher(kEncipher);
+    TCrypt decipher(kDecipher);
     encipher.SetKey("personality");
     decipher.SetKey("personality");
     TLineList lines;

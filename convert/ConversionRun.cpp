@@ -55,7 +55,8 @@ struct TRunState {
 // The blanks are single bytes, never the second byte of a character.
 TAnsiView TrimBlanksAndNuls(TAnsiView text) {
     const std::string_view bytes = text.Bytes();
-    size_t begin = 0, end = bytes.size();
+    size_t begin = 0;
+    size_t end = bytes.size();
     while (begin < end && IsBlankOrNul(bytes[begin])) ++begin;
     while (end > begin && IsBlankOrNul(bytes[end - 1])) --end;
     return TAnsiView::FromBytes(bytes.substr(begin, end - begin));

@@ -290,7 +290,9 @@ TEST_F(ConversionRunTest, CollidingOutputsAreRefusedNamingBothSlots) {
 // character with two codes keeps the code it was given, as the bitmap line
 // does, while the files are still created under the decoded names.
 TEST_F(ConversionRunTest, ControlFileKeepsTheBasicFilesBytes) {
-    const std::string folder = "f\x87\x90", slot = "\xED\x40.txt", bitmap = "\xED\x40.bmp";
+    const std::string folder = "f\x87\x90";
+    const std::string slot = "\xED\x40.txt";
+    const std::string bitmap = "\xED\x40.bmp";
     std::string basic;
     for (const std::string& line :
          {std::string("h"), std::string("S"), folder + "\\", slot, std::string("a1.txt"), std::string("a2.txt"),

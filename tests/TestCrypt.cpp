@@ -68,7 +68,8 @@ TEST(Crypt, TransformCharWorkedValues) {
 }
 
 TEST(Crypt, EveryByteUnderEveryShiftRoundTrips) {
-    const TCrypt encipher(kEncipher), decipher(kDecipher);
+    const TCrypt encipher(kEncipher);
+    const TCrypt decipher(kDecipher);
     for (int shift = 0; shift < 20; ++shift) {
         for (int b = 32; b <= 255; ++b) {
             const unsigned char e = encipher.TransformChar(static_cast<unsigned char>(b), shift);

@@ -190,7 +190,8 @@ protected:
 }  // namespace
 
 TEST_F(Faults, WriteStoppedPartWayLeavesTheTargetAsItWas) {
-    const fs::path existing = temp / "existing.txt", fresh = temp / "fresh.txt";
+    const fs::path existing = temp / "existing.txt";
+    const fs::path fresh = temp / "fresh.txt";
     WriteBytes(existing, "original\r\n");
     const TSnapshot before = Snapshot(temp.Path());
     const TChildLimits limit{.fileSize = 1024};
@@ -206,7 +207,9 @@ TEST_F(Faults, WriteStoppedPartWayLeavesTheTargetAsItWas) {
 }
 
 TEST_F(Faults, CryptBatchStoppedPartWayKeepsEveryFileWhole) {
-    const fs::path small = temp / "small.txt", big = temp / "big.txt", later = temp / "later.txt";
+    const fs::path small = temp / "small.txt";
+    const fs::path big = temp / "big.txt";
+    const fs::path later = temp / "later.txt";
     WriteBytes(small, "short\r\n");
     WriteBytes(later, "untouched\r\n");
     const TSnapshot before = Snapshot(temp.Path());

@@ -321,8 +321,8 @@ TEST(LinkedCopy, TheSameDataUnderASecondNameOrACopy) {
 
     // Across file systems no hard link can be made: the data are copied, with
     // the source's permissions.
-    struct stat here {
-    }, shm{};
+    struct stat here {};
+    struct stat shm {};
     if (::stat(folder.Path().string().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
         here.st_dev == shm.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";

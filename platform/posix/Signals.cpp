@@ -80,7 +80,8 @@ void ForgetTemporary(int note) {
 }
 
 void WithInterruptsDeferred(const std::function<void()>& work) {
-    sigset_t interrupts, before;
+    sigset_t interrupts;
+    sigset_t before;
     sigemptyset(&interrupts);
     for (const int signal : kInterrupts) sigaddset(&interrupts, signal);
     ::pthread_sigmask(SIG_BLOCK, &interrupts, &before);
