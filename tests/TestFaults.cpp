@@ -133,9 +133,9 @@ constexpr auto kOpenFolder = kReadOnlyFolder | fs::perms::owner_write;
 
 class SilentCryptHost : public TCryptBatchHost {
 public:
-    void ShowStatus(const std::string&) override {}
-    void ShowMessage(const std::string&) override {}
-    bool ConfirmKeyMismatch(const std::string&) override { return false; }
+    void ShowStatus(const std::string& /*text*/) override {}
+    void ShowMessage(const std::string& /*text*/) override {}
+    bool ConfirmKeyMismatch(const std::string& /*file*/) override { return false; }
 };
 
 // A host whose chosen basic file is gone before the run reads it.

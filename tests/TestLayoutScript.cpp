@@ -37,7 +37,7 @@ void* operator new(std::size_t size) {
     std::free(block);
 }
 
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* block, std::size_t /*size*/) noexcept {
     std::free(block);
 }
 
