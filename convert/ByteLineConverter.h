@@ -14,7 +14,7 @@ namespace orbel {
 
 class TByteLineConverter {
 public:
-    TConvertedLine Convert(TAnsiView line);
+    TConvertedLine Convert(TAnsiView text);
 
 private:
     std::array<std::string, 3> fields_;  // the fields of a record, unquoted, kept for their memory

@@ -176,8 +176,8 @@ void TTemporaryFile::Create(const fs::path& folder, const fs::path& model) {
     }
 }
 
-void TTemporaryFile::Hold(std::intptr_t fd) {
-    handle_ = fd;
+void TTemporaryFile::Hold(std::intptr_t handle) {
+    handle_ = handle;
     note_ = NoteTemporary(folder_ >= 0 ? folder_ : kNoFolderHandle, AtName(folder_, path_), handle_);
 }
 
