@@ -30,7 +30,7 @@ struct TScriptText {
         return cp932 ? Cp932ToUnicode(TAnsiView::FromBytes(bytes)) : Utf8ToUtf16(bytes);
     }
     std::string_view Newline() const { return cp932 ? "\r\n" : "\n"; }
-    void Write(std::string_view bytes) const {
+    static void Write(std::string_view bytes) {
         std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     void WriteAsEncoded(std::u16string_view text) const {

@@ -47,7 +47,7 @@ protected:
 
     void WriteData(const std::string& name, const std::string& utf8) { WriteBytes(in / "sample" / name, Sjis(utf8)); }
 
-    size_t FilesIn(const fs::path& folder) {
+    static size_t FilesIn(const fs::path& folder) {
         return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
     }
 };

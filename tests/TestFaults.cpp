@@ -179,7 +179,7 @@ protected:
         return RunInChild(limits, [this] { ConversionRun(host); });
     }
 
-    std::string Encipher(const std::vector<fs::path>& files, const TChildLimits& limits = {}) {
+    static std::string Encipher(const std::vector<fs::path>& files, const TChildLimits& limits = {}) {
         return RunInChild(limits, [&files] {
             SilentCryptHost cryptHost;
             RunCryptBatch(files, kEncipher, "key", cryptHost);

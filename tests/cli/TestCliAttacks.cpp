@@ -48,7 +48,7 @@ protected:
         WriteBytes(key, "key\n");
     }
 
-    TProcessResult Orbel(const std::vector<std::string>& args, const TProcessOptions& options = {}) {
+    static TProcessResult Orbel(const std::vector<std::string>& args, const TProcessOptions& options = {}) {
         return RunProgram(ORBEL_CLI, args, {}, options);
     }
 
