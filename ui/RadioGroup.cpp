@@ -26,7 +26,7 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
     layout->setSpacing(0);
     for (const QString& item : items) {
         auto* button = new QRadioButton(item, this);
-        group_->addButton(button, group_->buttons().size());
+        group_->addButton(button, static_cast<int>(group_->buttons().size()));
         layout->addWidget(button, 1);
     }
 }
