@@ -34,7 +34,7 @@ protected:
         host.chosen = in / "sample.txt";
     }
 
-    void WriteBasic(std::vector<std::string> lines) {
+    void WriteBasic(const std::vector<std::string>& lines) {
         std::string text;
         for (const auto& line : lines) text += Sjis(line) + "\r\n";
         WriteBytes(in / "sample.txt", text);
