@@ -347,7 +347,7 @@ TEST(LineReader, SaysWhatEndedEachLine) {
         {"a\r", {Cr}},
         {"a\n\rb\r\n", {Lf, Cr, CrLf}},
         {"\r\n\r\n", {CrLf, CrLf}},
-        {std::string("a\r\nb\0c", 7), {CrLf, Nul}},
+        {std::string("a\r\nb\0c", 6), {CrLf, Nul}},
         {std::string(block - 1, 'x') + "\r\ny", {CrLf, End}},
         {std::string(block - 1, 'x') + "\ry", {Cr, End}},
         {std::string(block - 1, 'x') + "\r", {Cr}},
