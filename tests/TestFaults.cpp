@@ -366,7 +366,7 @@ TEST_F(Faults, Cp932NamesBecomeTheirNativeNames) {
     const std::vector<std::string> slots = {"ポ.txt", "ボ.txt", "マ.txt", "予定.txt", "ソ..", "b2.txt", "c2.txt"};
     std::vector<std::string> basic = {"header", "Sample", "ソ表\\"};
     basic.insert(basic.end(), slots.begin(), slots.end());
-    basic.push_back("sample.bmp");
+    basic.emplace_back("sample.bmp");
     WriteBasic(basic);
     fs::create_directories(in / "ソ表");
     for (const char* name : {"ポ.txt", "予定.txt", "ソ.."}) WriteBytes(in / "ソ表" / name, "{$x}\r\n");
@@ -381,7 +381,7 @@ TEST_F(Faults, Cp932NamesBecomeTheirNativeNames) {
     for (size_t k = 0; k < outputs.size(); ++k) {
         const bool found = k == 0 || k == 3 || k == 4;
         expected["ソ表/" + outputs[k]] = found ? "{$:x}\r\n" : "";
-        control.push_back(keys[k]);
+        control.emplace_back(keys[k]);
         control.push_back(outputs[k]);
     }
     std::vector<std::string> controlBytes;
