@@ -169,6 +169,7 @@ protected:
 
     void WriteBasic(const std::vector<std::string>& utf8Lines) {
         std::vector<std::string> lines;
+        lines.reserve(utf8Lines.size());
         for (const auto& line : utf8Lines) lines.push_back(Sjis(line));
         WriteBytes(in / "sample.txt", Crlf(lines));
     }
@@ -385,6 +386,7 @@ TEST_F(Faults, Cp932NamesBecomeTheirNativeNames) {
         control.push_back(outputs[k]);
     }
     std::vector<std::string> controlBytes;
+    controlBytes.reserve(control.size());
     for (const auto& line : control) controlBytes.push_back(Sjis(line));
     expected["sample.obc"] = Crlf(controlBytes);
     EXPECT_EQ(Snapshot(prog), expected);
