@@ -105,6 +105,7 @@ void RefuseLinkedOutput(const fs::path& output, const fs::path& programFolder) {
     if (IsLink(output)) throw EConversionRefused(FillText(kOutputLinkText, {DisplayPath(output)}));
     std::error_code ec;
     const fs::path folder = fs::weakly_canonical(fs::absolute(output.parent_path(), ec), ec);
+    // NOLINTNEXTLINE(readability-suspicious-call-argument): the output's folder is the path asked about
     if (ec || !IsInside(folder, programFolder)) RefuseOutside(DisplayPath(output));
 }
 
