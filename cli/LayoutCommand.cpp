@@ -63,12 +63,12 @@ public:
             const size_t end = std::min(piece.find(u"\r\n"), piece.size());
             text_.WriteEncoded(piece.substr(0, end));
             endsWithBreak_ = end < piece.size();
-            if (endsWithBreak_) text_.Write(text_.Newline());
+            if (endsWithBreak_) TScriptText::Write(text_.Newline());
             piece.remove_prefix(std::min(end + 2, piece.size()));
         }
     }
     void Finish() const {
-        if (!endsWithBreak_) text_.Write(text_.Newline());
+        if (!endsWithBreak_) TScriptText::Write(text_.Newline());
     }
 
 private:
@@ -133,7 +133,7 @@ int JoinCommand(const std::vector<std::string>& args) {
     while (std::cout && lines.Next(line)) input.text.WriteEncoded(WithoutIndent(input.text.Decode(line)));
     lines.ThrowIfFailed();
     if (lines.CutAtNul()) throw Exception(FillText(kJoinNulText, {lines.Source()}));
-    input.text.Write(input.text.Newline());
+    TScriptText::Write(input.text.Newline());
     return kExitDone;
 }
 
