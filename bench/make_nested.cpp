@@ -14,7 +14,8 @@
 using orbel::bench::ParseNumber;
 
 int main(int argc, char** argv) {
-    std::size_t depth = 0, units = 0;
+    std::size_t depth = 0;
+    std::size_t units = 0;
     const std::string_view kind = argc == 4 ? argv[1] : "";
     if ((kind != "script" && kind != "json") || !ParseNumber(argv[2], depth) || !ParseNumber(argv[3], units)) {
         std::cerr << "usage: make_nested script|json DEPTH UNITS\n";

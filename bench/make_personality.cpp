@@ -56,7 +56,8 @@ void WriteBasicFile(const fs::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::uint64_t megabytes = 0, seed = 1;
+    std::uint64_t megabytes = 0;
+    std::uint64_t seed = 1;
     if ((argc != 3 && argc != 4) || !ParseNumber(argv[2], megabytes) || (argc == 4 && !ParseNumber(argv[3], seed))) {
         std::cerr << "usage: make_personality FOLDER MEGABYTES [SEED]\n";
         return 2;

@@ -62,7 +62,8 @@ private:
     // written before it should follow.
     void ReadKeys(const fs::path& path) {
         TLineReader reader(path, kInputLimit);
-        TAnsiText key, value;
+        TAnsiText key;
+        TAnsiText value;
         size_t line = 0;
         std::optional<size_t> latest;  // the key furthest on in the order, of those read
         while (reader.Next(key)) {

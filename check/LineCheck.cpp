@@ -82,7 +82,8 @@ private:
             if (unclosed) Add(*unclosed, kBraceUnclosed);
             return;
         }
-        const auto opening = std::ranges::count(text_, u'{'), closing = std::ranges::count(text_, u'}');
+        const auto opening = std::ranges::count(text_, u'{');
+        const auto closing = std::ranges::count(text_, u'}');
         Add(opening > closing ? *unclosed : FirstUnopenedBrace(), kBraceCount);
     }
 

@@ -41,7 +41,7 @@ public:
     // without its value, and an option or flag given twice.
     TArguments(const std::vector<std::string>& args, const TCommandUsage& usage);
 
-    bool Has(std::string_view flag) const { return flags_.count(std::string(flag)) != 0; }
+    bool Has(std::string_view flag) const { return flags_.contains(std::string(flag)); }
     const std::string* Value(std::string_view option) const;
     const std::vector<std::string>& Positional() const { return positional_; }
 

@@ -68,7 +68,7 @@ protected:
 class TJsonSink : public TCountingSink {
 public:
     TJsonSink() { std::cout << "["; }
-    void Finish(size_t) override { std::cout << (first_ ? "]\n" : "\n]\n"); }
+    void Finish(size_t /*files*/) override { std::cout << (first_ ? "]\n" : "\n]\n"); }
 
 protected:
     void Print(const TFinding& f) override {

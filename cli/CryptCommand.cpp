@@ -28,7 +28,7 @@ public:
     explicit TConsoleCryptHost(bool force) : force_(force) {}
 
     void ShowStatus(const std::string& text) override { PrintText(std::cout, text); }
-    void ShowMessage(const std::string&) override {}
+    void ShowMessage(const std::string& /*text*/) override {}
     bool ConfirmKeyMismatch(const std::string& file) override {
         if (!force_) throw ECryptRefused(FillText(kKeyMismatchNeedsForceText, {file}));
         return true;

@@ -30,7 +30,7 @@ struct TScriptText {
         return cp932 ? Cp932ToUnicode(TAnsiView::FromBytes(bytes)) : Utf8ToUtf16(bytes);
     }
     std::string_view Newline() const { return cp932 ? "\r\n" : "\n"; }
-    void Write(std::string_view bytes) const {
+    static void Write(std::string_view bytes) {
         std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     void WriteAsEncoded(std::u16string_view text) const {
@@ -63,12 +63,12 @@ public:
             const size_t end = std::min(piece.find(u"\r\n"), piece.size());
             text_.WriteEncoded(piece.substr(0, end));
             endsWithBreak_ = end < piece.size();
-            if (endsWithBreak_) text_.Write(text_.Newline());
+            if (endsWithBreak_) TScriptText::Write(text_.Newline());
             piece.remove_prefix(std::min(end + 2, piece.size()));
         }
     }
     void Finish() const {
-        if (!endsWithBreak_) text_.Write(text_.Newline());
+        if (!endsWithBreak_) TScriptText::Write(text_.Newline());
     }
 
 private:
@@ -133,7 +133,7 @@ int JoinCommand(const std::vector<std::string>& args) {
     while (std::cout && lines.Next(line)) input.text.WriteEncoded(WithoutIndent(input.text.Decode(line)));
     lines.ThrowIfFailed();
     if (lines.CutAtNul()) throw Exception(FillText(kJoinNulText, {lines.Source()}));
-    input.text.Write(input.text.Newline());
+    TScriptText::Write(input.text.Newline());
     return kExitDone;
 }
 

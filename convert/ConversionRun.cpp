@@ -63,7 +63,8 @@ struct TRunState {
 // The blanks are single bytes, never the second byte of a character.
 TAnsiView TrimBlanksAndNuls(TAnsiView text) {
     const std::string_view bytes = text.Bytes();
-    size_t begin = 0, end = bytes.size();
+    size_t begin = 0;
+    size_t end = bytes.size();
     while (begin < end && IsBlankOrNul(bytes[begin])) ++begin;
     while (end > begin && IsBlankOrNul(bytes[end - 1])) --end;
     return TAnsiView::FromBytes(bytes.substr(begin, end - begin));
@@ -109,6 +110,7 @@ void RefuseLinkedOutput(const fs::path& output, const fs::path& programFolder) {
             FillText(link->loop ? kOutputLinkLoopText : kOutputLinkText, {DisplayPath(output), link->reason}));
     std::error_code ec;
     const fs::path folder = fs::weakly_canonical(fs::absolute(output.parent_path(), ec), ec);
+    // NOLINTNEXTLINE(readability-suspicious-call-argument): the output's folder is the path asked about
     if (ec || !IsInside(folder, programFolder)) RefuseOutside(DisplayPath(output));
 }
 

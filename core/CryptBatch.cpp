@@ -55,7 +55,8 @@ public:
         host_.ShowStatus(FillText(kCryptStatusText, {DisplayPath(path)}));
         const fs::path backup = ChangeFileExt(path, ".bak");
         const fs::path backupKey = SameFileKey(backup);
-        const std::string shownPath = DisplayPath(path), shownBackup = DisplayPath(backup);
+        const std::string shownPath = DisplayPath(path);
+        const std::string shownBackup = DisplayPath(backup);
         // Asked before the file is opened here: on Windows, this process's
         // own reading would count as a program using it.
         if (FileExists(path)) RefuseBlockedReplacement(path);

@@ -44,8 +44,8 @@ std::optional<size_t> FindLoneSurrogate(std::u16string_view name) {
 // back as another name, or as more than one line, is refused.
 TAnsiText ListEntryOf(const std::filesystem::path& file) {
     const std::u16string name = PathToText(file);
-    const auto refuse = [&file](std::string_view text, std::string detail = {}) {
-        throw EFileListRefused(FillText(text, {DisplayPath(file), std::move(detail)}));
+    const auto refuse = [&file](std::string_view text, const std::string& detail = {}) {
+        throw EFileListRefused(FillText(text, {DisplayPath(file), detail}));
     };
     if (FindLoneSurrogate(name)) refuse(kListNameNotTextText);
     if (const auto at = FindUnencodable(name)) refuse(kListNameUnencodableText, CodePointName(CodePointAt(name, *at)));

@@ -50,7 +50,7 @@ void CheckBracesClose(std::u16string_view text) {
 class TSizeCounter {
 public:
     explicit TSizeCounter(std::size_t maxBytes) : maxBytes_(maxBytes) {}
-    void Append(char16_t) { Add(1); }
+    void Append(char16_t /*c*/) { Add(1); }
     void Append(std::u16string_view text) { Add(text.size()); }
     void AppendSpaces(std::size_t count) { Add(count); }
     std::size_t Size() const { return size_; }

@@ -12,7 +12,8 @@ namespace orbel {
 class TProgramFolder {
 public:
     // Always `folder`: a portable copy, or a folder given for one run.
-    TProgramFolder(std::filesystem::path folder);  // NOLINT: a plain folder is the usual case
+    // NOLINTNEXTLINE(google-explicit-constructor): a plain folder is the usual case, taken where a rule is
+    TProgramFolder(std::filesystem::path folder);
 
     // The rule for the program whose executable lies in `executableFolder`.
     // An installed copy reads `settingsFile` (none when the system names no

@@ -48,7 +48,7 @@ struct TWriteRules {
 // folder of that name, a link the rules refuse, a link loop, a name too long
 // for its file system) and EWriteError when the write stops short; either way
 // the target is left as it was and no temporary file remains.
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, const TWriteRules& rules = {});
+void WriteFileAtomically(const std::filesystem::path& requested, std::string_view bytes, const TWriteRules& rules = {});
 
 // A file written piece by piece as WriteFileAtomically writes it whole: the
 // pieces go to a temporary file, gathered into large blocks, and it takes the

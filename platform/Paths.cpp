@@ -121,7 +121,7 @@ fs::path AppendWindowsName(const fs::path& folder, std::u16string_view name) {
 
 fs::path ResolveLetterCase(const fs::path& folder, const fs::path& relative) {
     std::error_code ec;
-    const fs::path exact = folder / relative;
+    fs::path exact = folder / relative;
     if (fs::exists(exact, ec)) return exact;
     fs::path current = folder;
     for (const fs::path& component : relative) {

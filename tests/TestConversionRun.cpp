@@ -33,7 +33,7 @@ protected:
         fs::create_directories(prog);
     }
 
-    void WriteBasic(std::vector<std::string> lines) {
+    void WriteBasic(const std::vector<std::string>& lines) {
         std::string text;
         for (const auto& line : lines) text += Sjis(line) + "\r\n";
         WriteBytes(in / "sample.txt", text);
@@ -46,7 +46,7 @@ protected:
 
     void WriteData(const std::string& name, const std::string& utf8) { WriteBytes(in / "sample" / name, Sjis(utf8)); }
 
-    size_t FilesIn(const fs::path& folder) {
+    static size_t FilesIn(const fs::path& folder) {
         return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
     }
 };
@@ -282,7 +282,9 @@ TEST_F(ConversionRunTest, CollidingOutputsAreRefusedNamingBothSlots) {
 // character with two codes keeps the code it was given, as the bitmap line
 // does, while the files are still created under the decoded names.
 TEST_F(ConversionRunTest, ControlFileKeepsTheBasicFilesBytes) {
-    const std::string folder = "f\x87\x90", slot = "\xED\x40.txt", bitmap = "\xED\x40.bmp";
+    const std::string folder = "f\x87\x90";
+    const std::string slot = "\xED\x40.txt";
+    const std::string bitmap = "\xED\x40.bmp";
     std::string basic;
     for (const std::string& line :
          {std::string("h"), std::string("S"), folder + "\\", slot, std::string("a1.txt"), std::string("a2.txt"),

@@ -95,7 +95,7 @@ TEST(ConvertLineReference, ReplacesTagsAsFoldReplaceAllInOrder) {
     std::mt19937 random(211);
     for (int round = 0; round < 20000; ++round) {
         std::u16string line = u"x";  // not a record, so only the tags change
-        for (int k = random() % 12; k > 0; --k) line += pieces[random() % std::size(pieces)];
+        for (int k = static_cast<int>(random() % 12); k > 0; --k) line += pieces[random() % std::size(pieces)];
         std::u16string expected = line;
         for (const auto& [pattern, replacement] : tags) expected = FoldReplaceAll(expected, pattern, replacement);
         ASSERT_EQ(ConvertLineReference(UnicodeToCp932(line)).line, UnicodeToCp932(expected));

@@ -85,7 +85,8 @@ TEST_F(CryptBatchTest, EmptyListOnlySetsStatus) {
 }
 
 TEST_F(CryptBatchTest, EnciphersAndDeciphersWithCrlfWhateverTheBreaks) {
-    const fs::path a = temp / "a.txt", empty = temp / "empty.txt";
+    const fs::path a = temp / "a.txt";
+    const fs::path empty = temp / "empty.txt";
     WriteBytes(a, Sjis("一行目\ntwo\r\nthree\rfour"));
     WriteBytes(empty, "");
     const TLineList plain = {Ansi("一行目"), "two", "three", "four"};
@@ -116,7 +117,8 @@ TEST_F(CryptBatchTest, EmptyKeyOnlyAddsAndRemovesHeader) {
 }
 
 TEST_F(CryptBatchTest, SamePathTwiceEnciphersTwiceAndKeepsFirstBackup) {
-    const fs::path a = temp / "a.txt", sameFile = temp / "." / "a.txt";
+    const fs::path a = temp / "a.txt";
+    const fs::path sameFile = temp / "." / "a.txt";
     WriteBytes(a, "abc\nxyz");
     const TLineList plain = {"abc", "xyz"};
 
@@ -163,7 +165,8 @@ TEST_F(CryptBatchTest, FilesSharingOneBackupAreRefusedBeforeAnyChange) {
 }
 
 TEST_F(CryptBatchTest, EmptyEntryEndsBatchWithCannotOpen) {
-    const fs::path first = temp / "first.txt", later = temp / "later.txt";
+    const fs::path first = temp / "first.txt";
+    const fs::path later = temp / "later.txt";
     WriteBytes(first, "one\n");
     WriteBytes(later, "two\n");
     ExpectFailure<EFOpenError>({first, "", later}, CryptMode::Encipher, "k", "ファイル  は開けません");
@@ -175,7 +178,8 @@ TEST_F(CryptBatchTest, EmptyEntryEndsBatchWithCannotOpen) {
 }
 
 TEST_F(CryptBatchTest, ReadOnlyBackupEndsBatchWithCannotCreate) {
-    const fs::path a = temp / "a.txt", bak = temp / "a.bak";
+    const fs::path a = temp / "a.txt";
+    const fs::path bak = temp / "a.bak";
     WriteBytes(a, "abc\n");
     WriteBytes(bak, "old");
     fs::permissions(bak, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -210,7 +214,9 @@ TEST_F(CryptBatchTest, RefusedFileStaysByteIdenticalWithoutBackup) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
         host = {};
-        const fs::path ok = folder / "ok.txt", bad = folder / "bad.txt", later = folder / "later.txt";
+        const fs::path ok = folder / "ok.txt";
+        const fs::path bad = folder / "bad.txt";
+        const fs::path later = folder / "later.txt";
         WriteBytes(ok, "encrypted\r\nplain\r\n");
         WriteBytes(bad, c.bytes);
         WriteBytes(later, "encrypted\r\nlater\r\n");
@@ -225,7 +231,8 @@ TEST_F(CryptBatchTest, RefusedFileStaysByteIdenticalWithoutBackup) {
 }
 
 TEST_F(CryptBatchTest, BackupThatWouldReplaceListedFileIsRefused) {
-    const fs::path txt = temp / "a.txt", bak = temp / "a.bak";
+    const fs::path txt = temp / "a.txt";
+    const fs::path bak = temp / "a.bak";
     WriteBytes(txt, "text\n");
     WriteBytes(bak, "listed\n");
     const std::string reason =
@@ -274,7 +281,8 @@ TEST_F(CryptBatchTest, ControlCharactersInPathsAreShownVisibly) {
 }
 
 TEST_F(CryptBatchTest, ACrLfFileBecomesItsOwnBackupAndARefusalLeavesNoTrace) {
-    const fs::path a = temp / "a.txt", b = temp / "b.txt";
+    const fs::path a = temp / "a.txt";
+    const fs::path b = temp / "b.txt";
     WriteBytes(a, "one\r\ntwo\r\n");
     WriteBytes(temp / "a.bak", "older backup");
     fs::permissions(a, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

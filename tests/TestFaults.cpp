@@ -133,9 +133,9 @@ constexpr auto kOpenFolder = kReadOnlyFolder | fs::perms::owner_write;
 
 class SilentCryptHost : public TCryptBatchHost {
 public:
-    void ShowStatus(const std::string&) override {}
-    void ShowMessage(const std::string&) override {}
-    bool ConfirmKeyMismatch(const std::string&) override { return false; }
+    void ShowStatus(const std::string& /*text*/) override {}
+    void ShowMessage(const std::string& /*text*/) override {}
+    bool ConfirmKeyMismatch(const std::string& /*file*/) override { return false; }
 };
 
 // A personality in <temp>/in, a program folder <temp>/prog; everything is
@@ -159,6 +159,7 @@ protected:
 
     void WriteBasic(const std::vector<std::string>& utf8Lines) {
         std::vector<std::string> lines;
+        lines.reserve(utf8Lines.size());
         for (const auto& line : utf8Lines) lines.push_back(Sjis(line));
         WriteBytes(in / "sample.txt", Crlf(lines));
     }
@@ -169,7 +170,7 @@ protected:
         return RunInChild(limits, [this] { ConversionRun(request, host); });
     }
 
-    std::string Encipher(const std::vector<fs::path>& files, const TChildLimits& limits = {}) {
+    static std::string Encipher(const std::vector<fs::path>& files, const TChildLimits& limits = {}) {
         return RunInChild(limits, [&files] {
             SilentCryptHost cryptHost;
             RunCryptBatch(files, CryptMode::Encipher, "key", cryptHost);
@@ -180,7 +181,8 @@ protected:
 }  // namespace
 
 TEST_F(Faults, WriteStoppedPartWayLeavesTheTargetAsItWas) {
-    const fs::path existing = temp / "existing.txt", fresh = temp / "fresh.txt";
+    const fs::path existing = temp / "existing.txt";
+    const fs::path fresh = temp / "fresh.txt";
     WriteBytes(existing, "original\r\n");
     const TSnapshot before = Snapshot(temp.Path());
     const TChildLimits limit{.fileSize = 1024};
@@ -196,7 +198,9 @@ TEST_F(Faults, WriteStoppedPartWayLeavesTheTargetAsItWas) {
 }
 
 TEST_F(Faults, CryptBatchStoppedPartWayKeepsEveryFileWhole) {
-    const fs::path small = temp / "small.txt", big = temp / "big.txt", later = temp / "later.txt";
+    const fs::path small = temp / "small.txt";
+    const fs::path big = temp / "big.txt";
+    const fs::path later = temp / "later.txt";
     WriteBytes(small, "short\r\n");
     WriteBytes(later, "untouched\r\n");
     const TSnapshot before = Snapshot(temp.Path());
@@ -352,7 +356,7 @@ TEST_F(Faults, Cp932NamesBecomeTheirNativeNames) {
     const std::vector<std::string> slots = {"ポ.txt", "ボ.txt", "マ.txt", "予定.txt", "ソ..", "b2.txt", "c2.txt"};
     std::vector<std::string> basic = {"header", "Sample", "ソ表\\"};
     basic.insert(basic.end(), slots.begin(), slots.end());
-    basic.push_back("sample.bmp");
+    basic.emplace_back("sample.bmp");
     WriteBasic(basic);
     fs::create_directories(in / "ソ表");
     for (const char* name : {"ポ.txt", "予定.txt", "ソ.."}) WriteBytes(in / "ソ表" / name, "{$x}\r\n");
@@ -367,10 +371,11 @@ TEST_F(Faults, Cp932NamesBecomeTheirNativeNames) {
     for (size_t k = 0; k < outputs.size(); ++k) {
         const bool found = k == 0 || k == 3 || k == 4;
         expected["ソ表/" + outputs[k]] = found ? "{$:x}\r\n" : "";
-        control.push_back(keys[k]);
+        control.emplace_back(keys[k]);
         control.push_back(outputs[k]);
     }
     std::vector<std::string> controlBytes;
+    controlBytes.reserve(control.size());
     for (const auto& line : control) controlBytes.push_back(Sjis(line));
     expected["sample.obc"] = Crlf(controlBytes);
     EXPECT_EQ(Snapshot(prog), expected);

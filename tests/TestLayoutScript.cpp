@@ -36,7 +36,7 @@ void* operator new(std::size_t size) {
     std::free(block);
 }
 
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* block, std::size_t /*size*/) noexcept {
     std::free(block);
 }
 
@@ -101,7 +101,8 @@ void ExpectSameAsReference(std::u16string_view text, int& raised, int& laidOut) 
 // blanks, line breaks, NUL and full-width look-alikes of the structure
 // characters.
 std::u16string RandomScript(std::mt19937& random, std::u16string_view ordinary, bool closeAll) {
-    std::uniform_int_distribution<int> length(0, 48), roll(0, 99);
+    std::uniform_int_distribution<int> length(0, 48);
+    std::uniform_int_distribution<int> roll(0, 99);
     std::uniform_int_distribution<std::size_t> pick(0, ordinary.size() - 1);
     std::u16string text;
     int depth = 0;
@@ -201,7 +202,8 @@ TEST(LayoutScript, RaisesWhenABraceDoesNotClose) {
 
 TEST(LayoutScript, MatchesReferenceOnEveryShortText) {
     constexpr std::u16string_view alphabet = u"{}| \r\na\0"sv;
-    int raised = 0, laidOut = 0;
+    int raised = 0;
+    int laidOut = 0;
     std::u16string text;
     // Every text of up to six characters, counted like an odometer.
     std::vector<std::size_t> digits;
@@ -221,7 +223,8 @@ TEST(LayoutScript, MatchesReferenceOnRandomTexts) {
     constexpr std::u16string_view ordinary = u"ab \r\n\t\x01\0｛｜｝\u3000"sv;
     std::mt19937 random(20240611);
     std::bernoulli_distribution closeAll(0.8);
-    int raised = 0, laidOut = 0;
+    int raised = 0;
+    int laidOut = 0;
     for (int n = 0; n < 20000; ++n)
         ExpectSameAsReference(RandomScript(random, ordinary, closeAll(random)), raised, laidOut);
     EXPECT_GT(raised, 1000);
@@ -235,7 +238,8 @@ TEST(LayoutScript, LaysOutFiveThousandNestedGroups) {
     // n - 1 opened groups, one line for each brace, and the innermost "{}"
     // inline on the deepest line.
     ASSERT_EQ(laidOut.size(), 2 * n * n + 2 * n);
-    std::size_t at = 0, wrongLines = 0;
+    std::size_t at = 0;
+    std::size_t wrongLines = 0;
     const auto expectLine = [&](std::size_t indent, std::u16string_view body) {
         const std::u16string line = std::u16string(indent, u' ') + std::u16string(body) + u"\r\n";
         if (laidOut.compare(at, line.size(), line) != 0) ++wrongLines;
@@ -321,7 +325,8 @@ namespace {
 std::optional<std::size_t> FirstBraceWithoutPartner(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != u'{') continue;
-        std::size_t depth = 1, j = i + 1;
+        std::size_t depth = 1;
+        std::size_t j = i + 1;
         for (; j < text.size() && depth > 0; ++j) depth += (text[j] == u'{') - (text[j] == u'}');
         if (depth > 0) return i;
         i = j - 1;

@@ -119,7 +119,8 @@ TEST(LineCheck, ReportsWhatTheConverterNotedOnItsOutput) {
         "{SSound:",   "|",       Sjis("（"),         "[!",    "[?]", "{AUTO", "STUDY}",
     };
     std::mt19937 random(2411);
-    std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1), length(0, 8);
+    std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1);
+    std::uniform_int_distribution<size_t> length(0, 8);
     size_t noted = 0;
     TLineConverter converter;
     for (int n = 0; n < 20000; ++n) {

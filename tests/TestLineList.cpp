@@ -322,8 +322,8 @@ TEST(LinkedCopy, TheSameDataUnderASecondNameOrACopy) {
 
     // Across file systems no hard link can be made: the data are copied, with
     // the source's permissions.
-    struct stat here {
-    }, shm{};
+    struct stat here {};
+    struct stat shm {};
     if (::stat(folder.Path().string().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
         here.st_dev == shm.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";
@@ -348,7 +348,7 @@ TEST(LineReader, SaysWhatEndedEachLine) {
         {"a\r", {Cr}},
         {"a\n\rb\r\n", {Lf, Cr, CrLf}},
         {"\r\n\r\n", {CrLf, CrLf}},
-        {std::string("a\r\nb\0c", 7), {CrLf, Nul}},
+        {std::string("a\r\nb\0c", 6), {CrLf, Nul}},
         {std::string(block - 1, 'x') + "\r\ny", {CrLf, End}},
         {std::string(block - 1, 'x') + "\ry", {Cr, End}},
         {std::string(block - 1, 'x') + "\r", {Cr}},

@@ -71,7 +71,8 @@ TEST(PersonalityCheck, ReportsEachPlantedProblemOnce) {
 // holds the conversion's own output to be sound.
 TEST(PersonalityCheck, ConvertedCleanPersonalityReportsNothing) {
     TempFolder temp;
-    const fs::path in = temp / "in", prog = temp / "prog";
+    const fs::path in = temp / "in";
+    const fs::path prog = temp / "prog";
     fs::create_directories(in / "sample");
     fs::create_directories(prog);
     WriteBytes(in / "sample.txt", Crlf(BasicFileLines("sample\\")));

@@ -23,7 +23,7 @@ std::string WithPath(std::string problems, const fs::path& file) {
 // out whole, however its lines look; one of junk lines gives a few
 // messages, not one per line.
 TEST(Settings, ReadTakesTheProgramFolderAndReportsEachLineItCannotUse) {
-    constexpr size_t kLimit = 64 * 1024;
+    constexpr size_t kLimit = size_t{64} * 1024;
     const std::string entry = "program-folder=/ok\n";
     std::string junk;
     for (int i = 0; i < 5000; ++i) junk += "junk\n";
@@ -122,7 +122,7 @@ TEST(Settings, SaveSetsTheOneEntryAndKeepsEveryOtherLine) {
 // rewrite what the program did not write: it is left as it is.
 TEST(Settings, SaveLeavesAFileTooLargeAlone) {
     TempFolder temp;
-    const std::string large = "program-folder=/ok\n" + std::string(64 * 1024, '#') + "\n";
+    const std::string large = "program-folder=/ok\n" + std::string(size_t{64} * 1024, '#') + "\n";
     WriteBytes(temp / "settings", large);
     EXPECT_THROW(SaveProgramFolder(temp / "settings", "/x"), ETooLarge);
     EXPECT_EQ(ReadBytes(temp / "settings"), large);

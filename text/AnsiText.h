@@ -27,6 +27,7 @@ public:
     // 932 and in UTF-8. A literal with any other byte does not compile:
     // the source's literals are UTF-8.
     template <std::size_t N>
+    // NOLINTNEXTLINE(google-explicit-constructor): an ASCII literal is ANSI text as it stands, wherever it is passed
     consteval TAnsiView(const char (&literal)[N]) : bytes_(literal, N - 1) {
         if (literal[N - 1] != '\0') throw "an ANSI text literal ends with its terminating NUL";
         for (std::size_t i = 0; i + 1 < N; ++i)
@@ -53,6 +54,7 @@ private:
 class TAnsiText {
 public:
     TAnsiText() = default;
+    // NOLINTNEXTLINE(google-explicit-constructor): a view, literals included, is taken where owned text is kept
     TAnsiText(TAnsiView text) : bytes_(text.Bytes()) {}
 
     // See TAnsiView::FromBytes.
@@ -62,6 +64,7 @@ public:
         return text;
     }
 
+    // NOLINTNEXTLINE(google-explicit-constructor): owned text is read wherever a view is, as std::string is
     operator TAnsiView() const { return TAnsiView::FromBytes(bytes_); }
     std::string_view Bytes() const { return bytes_; }
     // The bytes to change where they stand, as the cipher does; the length

@@ -33,7 +33,7 @@ const std::array<uint16_t, 0x10000>& EncodeTable() {
     static const auto table = [] {
         auto t = std::make_unique<std::array<uint16_t, 0x10000>>();
         t->fill(0);
-        for (unsigned i = 0; i < kCp932EncodeCount; ++i) (*t)[kCp932Encode[2 * i]] = kCp932Encode[2 * i + 1];
+        for (size_t i = 0; i < kCp932EncodeCount; ++i) (*t)[kCp932Encode[2 * i]] = kCp932Encode[2 * i + 1];
         return t;
     }();
     return *table;

@@ -43,7 +43,8 @@ size_t ValidSequence(std::string_view text, size_t i, char32_t& c) {
     if (b0 < 0x80) {
         c = b0;
         return 1;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+    }
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
         len = 2, c = b0 & 0x1F, min = 0x80;
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
         len = 3, c = b0 & 0x0F, min = 0x800;

@@ -61,7 +61,10 @@ private:
         if (!grid || !text || grid->indexOf(text) < 0) return;
         for (int i = grid->count() - 1; i >= 0; --i)
             if (grid->itemAt(i)->spacerItem()) delete grid->takeAt(i);
-        int row = 0, column = 0, rows = 0, columns = 0;
+        int row = 0;
+        int column = 0;
+        int rows = 0;
+        int columns = 0;
         grid->getItemPosition(grid->indexOf(text), &row, &column, &rows, &columns);
         grid->removeWidget(text);
         grid->addWidget(text, row, 0, rows, column + columns);

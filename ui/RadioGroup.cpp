@@ -26,7 +26,7 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
     layout->setSpacing(0);
     for (const QString& item : items) {
         auto* button = new QRadioButton(item, this);
-        group_->addButton(button, group_->buttons().size());
+        group_->addButton(button, static_cast<int>(group_->buttons().size()));
         layout->addWidget(button, 1);
     }
 }
@@ -46,7 +46,7 @@ QRadioButton* TRadioGroup::Item(int index) const {
 // Qt's styles draw the caption above the frame; here the frame's top line
 // runs through the middle of the caption, as on Windows, so the frame starts
 // where the group does and not a caption's height lower.
-void TRadioGroup::paintEvent(QPaintEvent*) {
+void TRadioGroup::paintEvent(QPaintEvent* /*event*/) {
     QStylePainter painter(this);
     const QFontMetrics metrics(font());
     // An etched line, as Windows draws it; a style's group frame would keep

@@ -108,8 +108,8 @@ void RemoveStaleTemporaries(const fs::path& folder) {
         if (!IsTemporaryName(path.filename().native())) continue;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
-        struct stat opened {
-        }, named{};
+        struct stat opened {};
+        struct stat named {};
         // Unlocked, it was left by a process that is gone; the name must
         // still be that file, not one a running process made meanwhile.
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
@@ -153,7 +153,8 @@ void TTemporaryFile::Create(const fs::path& folder, const fs::path& model) {
     const mode_t mode = hasModel ? modelStatus.st_mode & 0777 : 0666;
     for (int attempt = 0; attempt < 8 && handle_ < 0; ++attempt) {
         path_ = folder / TemporaryName();
-        int fd = -1, error = 0;
+        int fd = -1;
+        int error = 0;
         // Made and noted as one, so that no interrupt comes between and
         // leaves the file behind unnoted.
         WithInterruptsDeferred([&] {
@@ -175,8 +176,8 @@ void TTemporaryFile::Create(const fs::path& folder, const fs::path& model) {
     }
 }
 
-void TTemporaryFile::Hold(std::intptr_t fd) {
-    handle_ = fd;
+void TTemporaryFile::Hold(std::intptr_t handle) {
+    handle_ = handle;
     note_ = NoteTemporary(folder_ >= 0 ? folder_ : kNoFolderHandle, AtName(folder_, path_), handle_);
 }
 
@@ -186,7 +187,8 @@ TTemporaryFile TTemporaryFile::LinkOrCopy(const fs::path& source, const fs::path
     const bool shared = identity && identity->links > 1;
     for (int attempt = 0; attempt < 8 && !shared; ++attempt) {
         linked.path_ = folder / TemporaryName();
-        int fd = -1, error = 0;
+        int fd = -1;
+        int error = 0;
         // Made and noted as one, as Create does.
         WithInterruptsDeferred([&] {
             if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, linked.path_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
@@ -246,8 +248,8 @@ TReplaceResult TTemporaryFile::ReplaceAt(std::intptr_t folder, const fs::path& t
     if (::renameat(AtFolder(folder_), name.c_str(), static_cast<int>(folder), target.c_str()) != 0)
         return errno == ENAMETOOLONG ? TReplaceResult::NameTooLong : TReplaceResult::Failed;
     // Renaming a file over another name of itself changes nothing.
-    struct stat opened {
-    }, named{};
+    struct stat opened {};
+    struct stat named {};
     if (::fstat(fd, &opened) == 0 && ::fstatat(AtFolder(folder_), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         SameFile(opened, named))
         ::unlinkat(AtFolder(folder_), name.c_str(), 0);

@@ -61,7 +61,7 @@ void RemoveTemporariesOnInterrupt() {
     }
 }
 
-int NoteTemporary(std::intptr_t folder, const std::filesystem::path& name, std::intptr_t) {
+int NoteTemporary(std::intptr_t folder, const std::filesystem::path& name, std::intptr_t /*file*/) {
     const std::string& bytes = name.native();
     if (bytes.size() >= PATH_MAX) return -1;
     for (size_t k = 0; k < kNoteCount; ++k) {
@@ -80,7 +80,8 @@ void ForgetTemporary(int note) {
 }
 
 void WithInterruptsDeferred(const std::function<void()>& work) {
-    sigset_t interrupts, before;
+    sigset_t interrupts;
+    sigset_t before;
     sigemptyset(&interrupts);
     for (const int signal : kInterrupts) sigaddset(&interrupts, signal);
     ::pthread_sigmask(SIG_BLOCK, &interrupts, &before);

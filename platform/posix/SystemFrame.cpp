@@ -3,7 +3,7 @@
 
 namespace orbel {
 
-std::optional<TFrameWidths> SystemFrameWidths(std::uintptr_t) {
+std::optional<TFrameWidths> SystemFrameWidths(std::uintptr_t /*window*/) {
     return std::nullopt;
 }
 

@@ -48,7 +48,7 @@ protected:
         WriteBytes(key, "key\n");
     }
 
-    TProcessResult Orbel(const std::vector<std::string>& args, const TProcessOptions& options = {}) {
+    static TProcessResult Orbel(const std::vector<std::string>& args, const TProcessOptions& options = {}) {
         return RunProgram(ORBEL_CLI, args, {}, options);
     }
 
@@ -297,7 +297,8 @@ TEST_F(CliAttacks, StaleTemporariesAreRemovedByTheNextRun) {
 TEST_F(CliAttacks, PermissionsOfAnotherUser) {
     fs::create_directory(temp / "shared");
     fs::permissions(temp / "shared", fs::perms::all);
-    const fs::path rootsFile = temp / "shared" / "root.txt", privFile = temp / "shared" / "priv.txt";
+    const fs::path rootsFile = temp / "shared" / "root.txt";
+    const fs::path privFile = temp / "shared" / "priv.txt";
     WriteBytes(rootsFile, "root's\r\n");
     fs::permissions(rootsFile, static_cast<fs::perms>(0644));
     WriteBytes(privFile, "private\r\n");

@@ -79,8 +79,8 @@ protected:
         WriteBytes(key, "key\n");
     }
 
-    std::vector<std::string> CryptArgs(const std::string& command, const std::vector<fs::path>& files,
-                                       const fs::path& keyFile) const {
+    static std::vector<std::string> CryptArgs(const std::string& command, const std::vector<fs::path>& files,
+                                              const fs::path& keyFile) {
         std::vector<std::string> args = {command, "--key-file", keyFile.string()};
         for (const auto& f : files) args.push_back(f.string());
         return args;
@@ -102,7 +102,7 @@ protected:
             act();
             ::kill(run.Pid(), SIGCONT);
         }
-        const TProcessResult result = run.Finish();
+        TProcessResult result = run.Finish();
         EXPECT_TRUE(caught) << "the run finished before it was seen writing";
         return result;
     }

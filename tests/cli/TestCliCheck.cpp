@@ -52,7 +52,9 @@ TEST_F(CliCheckTest, TextOutputHasOneLinePerPlantedProblem) {
             lines, [&](const std::string& line) { return line.starts_with(start) && line.ends_with(end); });
         EXPECT_EQ(matches, 1) << start << "…" << end << "\n" << r.out;
     }
-    size_t errors = 0, warnings = 0, notes = 0;
+    size_t errors = 0;
+    size_t warnings = 0;
+    size_t notes = 0;
     for (const TPlanted& p : planted) (p.severity == "error" ? errors : p.severity == "warning" ? warnings : notes)++;
     EXPECT_EQ(lines.back(), "エラー " + std::to_string(errors) + " 件、警告 " + std::to_string(warnings) +
                                 " 件、注意 " + std::to_string(notes) + " 件 (7 ファイル)");
@@ -138,7 +140,8 @@ TEST_F(CliCheckTest, UnreadableFileAndUsageErrors) {
 // control file is named.
 TEST(CliCheck, ConvertedWorkedExampleReportsNothing) {
     TempFolder temp;
-    const fs::path in = temp / "in", prog = temp / "prog";
+    const fs::path in = temp / "in";
+    const fs::path prog = temp / "prog";
     fs::create_directories(in / "sample");
     fs::create_directories(prog);
     std::vector<std::string> basic = BasicFileLines("sample\\");

@@ -75,6 +75,7 @@ protected:
 
     std::vector<std::string> Resolved(const std::vector<std::string>& args) const {
         std::vector<std::string> resolved;
+        resolved.reserve(args.size());
         for (const auto& arg : args) resolved.push_back(arg.starts_with("@") ? Path(arg.substr(1)) : arg);
         return resolved;
     }

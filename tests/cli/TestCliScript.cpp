@@ -69,7 +69,8 @@ protected:
         WriteBytes(b, bText);
     }
 
-    TProcessResult Crypt(const std::string& command, std::vector<std::string> args, const std::string& input = {}) {
+    static TProcessResult Crypt(const std::string& command, std::vector<std::string> args,
+                                const std::string& input = {}) {
         args.insert(args.begin(), command);
         return RunProgram(ORBEL_CLI, args, input);
     }

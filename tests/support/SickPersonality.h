@@ -22,6 +22,7 @@ struct TPlanted {
     size_t column;
     std::string code;
     std::string severity;
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 takes the defaulted comparison with 0 for a null pointer
     auto operator<=>(const TPlanted&) const = default;
 };
 

@@ -35,7 +35,7 @@ protected:
         form->PageControl->setCurrentWidget(form->TabAnalyze);
     }
 
-    void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     // Exactly what the memo holds (toPlainText would show no-break spaces as spaces).
     QString Memo() const {
         return form->MemoAnalyze->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');

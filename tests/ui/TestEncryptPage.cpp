@@ -93,7 +93,7 @@ protected:
         ASSERT_EQ(form->PageControl->currentWidget(), form->TabEncrypt);
     }
 
-    void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    static void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     void Add(const fs::path& path) {
         prompts.open.answers = {path};

@@ -79,7 +79,7 @@ bool IsEmptyFolder(const fs::path& folder) {
 class FormMainTest : public ShownFormTest {
 protected:
     // A key as the user types it: to the control that has the focus.
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, key, modifiers);
@@ -91,7 +91,7 @@ protected:
         ASSERT_EQ(form->PageControl->currentIndex(), index);
     }
 
-    void Focus(QWidget* control) {
+    static void Focus(QWidget* control) {
         control->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(QTest::qWaitFor([control] { return control->hasFocus(); }));
     }

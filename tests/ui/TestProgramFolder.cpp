@@ -54,7 +54,7 @@ protected:
 
     // Clicks BtnConv with the file chosen and the writing confirmed.
     void Convert() {
-        prompts.open.answers.push_back(basic);
+        prompts.open.answers.emplace_back(basic);
         prompts.confirmAnswers.push_back(true);
         QTest::mouseClick(form->BtnConv, Qt::LeftButton);
     }

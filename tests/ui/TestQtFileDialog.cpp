@@ -129,7 +129,8 @@ TEST(QtFileDialog, EachDialogReopensOnTheFileLastChosen) {
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(*chosen, folder / test.typed);
 
-        QString reopenedIn, reopenedOn;
+        QString reopenedIn;
+        QString reopenedOn;
         const auto second = ExecuteWith(
             dialog,
             [&](QFileDialog& widget) {

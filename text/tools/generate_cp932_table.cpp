@@ -24,6 +24,7 @@ bool IsLeadByte(unsigned b) {
 // Converts with a fresh state; returns false when iconv refuses the input.
 bool Convert(const char* from, const char* to, const std::string& in, std::string& out) {
     iconv_t cd = iconv_open(to, from);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): (iconv_t)-1 is how iconv_open reports a failure
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         std::perror("iconv_open");
         std::exit(1);

@@ -67,7 +67,7 @@ void Place(int fd, int standard) {
 // A folder for the child's standard streams; readable by an unprivileged child.
 fs::path MakeIoFolder(const std::string& input) {
     std::random_device random;
-    const fs::path io = fs::temp_directory_path() / ("orbel-io-" + std::to_string(random()) + std::to_string(random()));
+    fs::path io = fs::temp_directory_path() / ("orbel-io-" + std::to_string(random()) + std::to_string(random()));
     fs::create_directories(io);
     fs::permissions(io, fs::perms::all);
     WriteBytes(io / "stdin", input);
@@ -110,7 +110,7 @@ TProcessResult RunProgramWith(const std::string& program, const std::vector<std:
         // Small enough for the pipe's buffer; the writer stays open.
         [[maybe_unused]] const ssize_t written = ::write(pipe[1], streams.input.data(), streams.input.size());
     }
-    const TProcessResult result = Collect(pid, io);
+    TProcessResult result = Collect(pid, io);
     if (pipe[1] >= 0) ::close(pipe[1]);
     std::error_code ec;
     fs::remove_all(io, ec);
@@ -131,7 +131,7 @@ TRunningProgram::~TRunningProgram() {
 }
 
 TProcessResult TRunningProgram::Finish() {
-    const TProcessResult result = Collect(pid_, io_);
+    TProcessResult result = Collect(pid_, io_);
     pid_ = -1;
     return result;
 }
