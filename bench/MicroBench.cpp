@@ -103,7 +103,8 @@ BENCHMARK(BM_TransformText);
 // Enciphers and deciphers the list in turn, so that every round starts from
 // the same list; each round counts the bytes twice.
 void BM_ProcessListReference(benchmark::State& state) {
-    TCrypt encipher(CryptMode::Encipher), decipher(CryptMode::Decipher);
+    TCrypt encipher(CryptMode::Encipher);
+    TCrypt decipher(CryptMode::Decipher);
     encipher.SetKey("personality");
     decipher.SetKey("personality");
     TLineList lines;

@@ -179,7 +179,8 @@ constexpr size_t kLongestPattern = LongestPattern();
 class TFoldedPrefix {
 public:
     TFoldedPrefix(std::string_view text, size_t i) {
-        size_t j = i, step = 0;
+        size_t j = i;
+        size_t step = 0;
         while (count_ < kLongestPattern && j < text.size()) {
             units_[count_] = FoldedUnitAt(text, j, step);
             j += step;
@@ -258,7 +259,8 @@ void ReadQuotedField(std::string_view line, size_t& i, std::string& field) {
 // count stops at four, since only records of two or three are rebuilt.
 // `end` is where the fields end: the line's end or a NUL outside quotes.
 size_t SplitRecordFields(std::string_view line, std::array<std::string, 3>& fields, size_t& end) {
-    size_t count = 0, i = 0;
+    size_t count = 0;
+    size_t i = 0;
     SkipBlanks(line, i);
     while (i < line.size() && line[i] != '\0') {
         if (count == fields.size()) return count + 1;
@@ -350,7 +352,8 @@ enum class TWildcards { Keep, Rewrite };
 // wildcards as `wildcards` says. Runs of plain characters are copied whole.
 void ConvertText(std::string_view text, TWildcards wildcards, std::string& out, TTagScan& scan) {
     const TCodeTables& t = Tables();
-    size_t copied = 0, i = 0;
+    size_t copied = 0;
+    size_t i = 0;
     while (i < text.size()) {
         const unsigned next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
         const uint8_t step = t.step[DoubleCode(static_cast<unsigned char>(text[i]), next)];

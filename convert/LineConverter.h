@@ -25,7 +25,7 @@ struct TConvertedLine {
 // One converter serves a run's lines in turn, reusing its memory.
 class TLineConverter {
 public:
-    TConvertedLine ConvertLine(TAnsiView line);
+    TConvertedLine ConvertLine(TAnsiView text);
 
 private:
     std::array<std::string, 3> fields_;  // the fields of a record, unquoted, kept for their memory

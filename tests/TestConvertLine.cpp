@@ -100,7 +100,8 @@ TEST(ConvertLine, ReadsSecondBytesAsPartOfTheirCharacter) {
     TLineConverter converter;
     for (const auto& [bytes, expected] : cases) {
         SCOPED_TRACE(testing::PrintToString(bytes));
-        const TAnsiView in = TAnsiView::FromBytes(bytes), out = TAnsiView::FromBytes(expected);
+        const TAnsiView in = TAnsiView::FromBytes(bytes);
+        const TAnsiView out = TAnsiView::FromBytes(expected);
         EXPECT_EQ(converter.ConvertLine(in).line, out);
         EXPECT_EQ(ConvertLineReference(in).line, out);
     }

@@ -70,7 +70,8 @@ TEST(Crypt, TransformCharWorkedValues) {
 }
 
 TEST(Crypt, EveryByteUnderEveryShiftRoundTrips) {
-    const TCrypt encipher(CryptMode::Encipher), decipher(CryptMode::Decipher);
+    const TCrypt encipher(CryptMode::Encipher);
+    const TCrypt decipher(CryptMode::Decipher);
     for (int shift = 0; shift < 20; ++shift) {
         for (int b = 32; b <= 255; ++b) {
             const unsigned char e = encipher.TransformChar(static_cast<unsigned char>(b), shift);
@@ -139,7 +140,8 @@ TEST(Crypt, ListsRoundTripUnderSeveralKeys) {
 TEST(Crypt, TransformTextAndHeaderLineGiveTheListsLines) {
     for (const auto& key : SeveralKeys()) {
         SCOPED_TRACE("key of " + std::to_string(key.size()) + " bytes");
-        TCrypt encipher(CryptMode::Encipher), decipher(CryptMode::Decipher);
+        TCrypt encipher(CryptMode::Encipher);
+        TCrypt decipher(CryptMode::Decipher);
         encipher.SetKey(key);
         decipher.SetKey(key);
         const TLineList enciphered = Processed(CryptMode::Encipher, key, SeveralLines());

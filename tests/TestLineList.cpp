@@ -340,7 +340,7 @@ TEST(LinkedCopy, TheSameDataUnderASecondNameOrACopy) {
 // What ended each line, known as soon as the line is given: a CR's LF is
 // looked for then, also across the end of a block.
 TEST(LineReader, SaysWhatEndedEachLine) {
-    using enum TLineReader::TLineBreak;
+    using enum TLineBreak;
     const size_t block = size_t{1} << 16;
     const std::pair<std::string, std::vector<TLineReader::TLineBreak>> cases[] = {
         {"a\r\nb\nc\rd", {CrLf, Lf, Cr, End}},
