@@ -9,12 +9,11 @@
 #include "platform/LineFiles.h"
 #include "text/CodePage932.h"
 #include "text/FillText.h"
+#include "text/LineBreaks.h"
 
 namespace orbel::check {
 
 namespace {
-
-using TLineBreak = TLineReader::TLineBreak;
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 

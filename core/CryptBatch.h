@@ -46,7 +46,7 @@ public:
 TAnsiText CryptKeyBytes(std::u16string_view key);
 
 // Runs the batch over `files` in order with `mode` and the key. Shows
-// kCryptNoEntriesText for an empty list; otherwise kCryptStatusPrefix + path
+// kCryptNoEntriesText for an empty list; otherwise kCryptStatusText with the path
 // before each file and, at the end, kCryptFinishedText as status and message.
 //
 // Before any file changes, the list is checked: two different listed files

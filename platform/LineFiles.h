@@ -39,7 +39,6 @@ public:
     std::optional<TFileIdentity> Identity() const { return IdentityOf(file_); }
     // What ended the line Next gave last: the end of the text when it had
     // no break.
-    using TLineBreak = orbel::TLineBreak;
     TLineBreak LastBreak() const { return lastBreak_; }
 
 private:

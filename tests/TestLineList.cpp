@@ -10,6 +10,7 @@
 #include "reference/LineListEdits.h"
 #include "tests/support/AnsiTestText.h"
 #include "tests/support/TempFolder.h"
+#include "text/LineBreaks.h"
 
 using namespace orbel;
 using orbel::test::operator""_cp932;
@@ -342,7 +343,7 @@ TEST(LinkedCopy, TheSameDataUnderASecondNameOrACopy) {
 TEST(LineReader, SaysWhatEndedEachLine) {
     using enum TLineBreak;
     const size_t block = size_t{1} << 16;
-    const std::pair<std::string, std::vector<TLineReader::TLineBreak>> cases[] = {
+    const std::pair<std::string, std::vector<TLineBreak>> cases[] = {
         {"a\r\nb\nc\rd", {CrLf, Lf, Cr, End}},
         {"a\r\n", {CrLf}},
         {"a\r", {Cr}},
@@ -357,7 +358,7 @@ TEST(LineReader, SaysWhatEndedEachLine) {
     for (const auto& [text, expected] : cases) {
         WriteBytes(folder / "in.txt", text);
         TLineReader reader(folder / "in.txt", kInputLimit);
-        std::vector<TLineReader::TLineBreak> breaks;
+        std::vector<TLineBreak> breaks;
         for (TAnsiText line; reader.Next(line);) breaks.push_back(reader.LastBreak());
         EXPECT_EQ(breaks, expected) << testing::PrintToString(text.substr(0, 12));
     }
