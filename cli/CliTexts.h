@@ -45,6 +45,7 @@ inline constexpr std::string_view kInputLineText = "%1 の %2 行目";
 inline constexpr std::string_view kInputFileText = "ファイル %1";
 inline constexpr std::string_view kStdinText = "標準入力";
 // %1 the source (kInputFileText or kStdinText).
+inline constexpr std::string_view kLayoutNulText = "%1 に NUL 文字があるため分析できません";
 inline constexpr std::string_view kJoinNulText = "%1 に NUL 文字があるため連結できません";
 
 // orbel check.

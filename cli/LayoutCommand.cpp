@@ -102,6 +102,9 @@ const TCommandUsage kLayoutUsage = {
 const TCommandUsage kJoinUsage = {
     "join", "[FILE]", "Joins the lines of FILE (or standard input) into one line, dropping indents.", kScriptOptions};
 
+// Only the first line is read. A NUL in it ends the text there, and the
+// layout of what is left would not be the line's: refused, as join refuses
+// it. A NUL in a later line is never read.
 int LayoutCommand(const std::vector<std::string>& args) {
     const TScriptInput input = ParseScriptArguments(args, kLayoutUsage);
     std::u16string first;
@@ -110,6 +113,7 @@ int LayoutCommand(const std::vector<std::string>& args) {
         std::string line;
         if (lines.Next(line)) first = input.text.Decode(line);
         lines.ThrowIfFailed();
+        if (lines.CutAtNul()) throw Exception(FillText(kLayoutNulText, {lines.Source()}));
     }
     TScriptPrinter printer(input.text);
     try {

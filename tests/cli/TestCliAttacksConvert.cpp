@@ -341,14 +341,16 @@ TEST_F(CliAttacksConvert, KeyFileThatIsAPipeIsReadLikeStandardInput) {
     ::close(held);
 }
 
-// layout and join keep the size rule of every command, and join refuses a
-// NUL as the other commands do.
+// layout and join keep the size rule of every command, and refuse a NUL in
+// what they read as the other commands do.
 TEST_F(CliAttacksConvert, LayoutAndJoinKeepTheInputRules) {
     const fs::path large = temp / "large.txt";
     WriteBytes(large, "");
     fs::resize_file(large, (std::uintmax_t{1} << 30) + 1);  // sparse: nothing is written
     const fs::path nul = temp / "nul.txt";
     WriteBytes(nul, std::string("{a}\r\n\0{b}\r\n", 11));
+    const fs::path nulFirst = temp / "nulfirst.txt";
+    WriteBytes(nulFirst, std::string("\0{a|b}\r\n", 9));
     struct Case {
         std::string what;
         std::vector<std::string> args;
@@ -367,6 +369,14 @@ TEST_F(CliAttacksConvert, LayoutAndJoinKeepTheInputRules) {
          {"join"},
          std::string("{a}\n\0{b}\n", 9),
          "標準入力 に NUL 文字があるため連結できません.\n"},
+        {"layout of a first line with a NUL",
+         {"layout"},
+         std::string("{a|\0b}\n", 8),
+         "標準入力 に NUL 文字があるため分析できません.\n"},
+        {"layout of a file that begins with a NUL",
+         {"layout", nulFirst.string()},
+         "",
+         "ファイル " + nulFirst.string() + " に NUL 文字があるため分析できません.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -374,4 +384,9 @@ TEST_F(CliAttacksConvert, LayoutAndJoinKeepTheInputRules) {
         EXPECT_EQ(r.exitStatus, 1);
         EXPECT_EQ(r.err, c.err);
     }
+
+    // layout reads only the first line: a NUL after it is never reached.
+    const TProcessResult r = RunProgram(ORBEL_CLI, {"layout", nul.string()});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out, "{a}\n");
 }
