@@ -110,12 +110,10 @@ private:
             if (!folded.substr(at).starts_with(tags[k].newFolded))
                 Add(at, kOldSpelling, {tags[k].oldShown, tags[k].newShown});
         });
-        for (const TTagSpellings& tag : tags) {
-            if (tag.twiceFolded.empty()) continue;
-            ForEachTagAtBrace(folded, std::span(&tag, 1), &TTagSpellings::twiceFolded, [&](size_t, size_t at) {
-                Add(at, kTwiceSpelling, {tag.twiceShown, tag.newShown});
-            });
-        }
+        // An empty spelling is a tag that a second conversion leaves alone.
+        ForEachTagAtBrace(folded, tags, &TTagSpellings::twiceFolded, [&](size_t k, size_t at) {
+            if (!tags[k].twiceFolded.empty()) Add(at, kTwiceSpelling, {tags[k].twiceShown, tags[k].newShown});
+        });
     }
 
     // The pattern fields of a record, with columns inside the line.
