@@ -61,7 +61,7 @@ public:
 
     std::vector<TLineFinding> Run() {
         Braces();
-        if (std::ranges::any_of(text_, [](char16_t c) { return FoldTable(c) == u'{'; })) Tags(Fold(text_));
+        Tags(Fold(text_));
         Patterns();
         GifNames();
         Bytes();
