@@ -107,7 +107,12 @@ TEST_F(CliHostileTest, EveryCaseEndsWithItsStatusAndMessage) {
          0,
          "",
          "{\n  a\n  |\n  b\n}\n"},
-        {"layout of a kernel file without size", {"layout", "/proc/self/pagemap"}, {}, 0, "", "\n"},
+        // Its first page is never mapped, so it begins with NUL bytes.
+        {"layout of a kernel file without size",
+         {"layout", "/proc/self/pagemap"},
+         {},
+         1,
+         "ファイル /proc/self/pagemap に NUL 文字があるため分析できません.\n"},
         // Keys: none at all, refused, or on a pipe that stays open.
         {"empty key file", {"encrypt", "--key-file", "@empty.key", "@f.txt"}, {}, 2, noKey},
         {"key from empty input", {"encrypt", "--key-file", "-", "@f.txt"}, Text(""), 2, noKey},
