@@ -350,7 +350,7 @@ TEST_F(CliAttacksConvert, LayoutAndJoinKeepTheInputRules) {
     const fs::path nul = temp / "nul.txt";
     WriteBytes(nul, std::string("{a}\r\n\0{b}\r\n", 11));
     const fs::path nulFirst = temp / "nulfirst.txt";
-    WriteBytes(nulFirst, std::string("\0{a|b}\r\n", 9));
+    WriteBytes(nulFirst, std::string("\0{a|b}\r\n", 8));
     struct Case {
         std::string what;
         std::vector<std::string> args;
@@ -371,7 +371,7 @@ TEST_F(CliAttacksConvert, LayoutAndJoinKeepTheInputRules) {
          "標準入力 に NUL 文字があるため連結できません.\n"},
         {"layout of a first line with a NUL",
          {"layout"},
-         std::string("{a|\0b}\n", 8),
+         std::string("{a|\0b}\n", 7),
          "標準入力 に NUL 文字があるため分析できません.\n"},
         {"layout of a file that begins with a NUL",
          {"layout", nulFirst.string()},
