@@ -2,6 +2,7 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/Paths.h"
+#include "platform/SameName.h"
 #include "tests/support/AnsiTestText.h"
 #include "tests/support/TempFolder.h"
 #include "text/Exception.h"
@@ -121,4 +122,29 @@ TEST(ErrorReport, ControlCharactersBecomeVisible) {
         {"back\\slash", "back\\slash"},
     };
     for (const auto& [text, visible] : cases) EXPECT_EQ(VisibleText(text), visible);
+}
+
+// Names of one file are one file, by identity where it exists and by the
+// file system's comparison of names where it does not: Windows ignores
+// letter case (Japanese characters have none to ignore), POSIX does not.
+TEST(SameName, IdentityWhereTheFileExistsAndTheSystemsCaseRuleWhereNot) {
+    TempFolder folder;
+    WriteBytes(folder.Path() / "a.txt", "x");
+    std::error_code ec;
+    fs::create_hard_link(folder.Path() / "a.txt", folder.Path() / "linked.txt", ec);
+    if (!ec) {
+        EXPECT_TRUE(SameFile(folder.Path() / "a.txt", folder.Path() / "linked.txt"));
+    }
+    EXPECT_TRUE(SameFile(folder.Path() / "a.txt", folder.Path() / "." / "a.txt"));
+    EXPECT_FALSE(SameFile(folder.Path() / "a.txt", folder.Path() / "b.txt"));
+    EXPECT_FALSE(SameFile(folder.Path() / PathFromUtf8("会話.bak"), folder.Path() / PathFromUtf8("会話2.bak")));
+    EXPECT_TRUE(SameFile(folder.Path() / PathFromUtf8("人格/会話.bak"), folder.Path() / PathFromUtf8("人格/会話.bak")));
+#ifdef _WIN32
+    constexpr bool kCaseBlind = true;
+#else
+    constexpr bool kCaseBlind = false;
+#endif
+    EXPECT_EQ(SameFile(folder.Path() / "Talk.bak", folder.Path() / "talk.bak"), kCaseBlind);
+    EXPECT_EQ(NameKey(folder.Path() / PathFromUtf8("sub/ÄÖ.BAK")) == NameKey(folder.Path() / PathFromUtf8("SUB/äö.bak")), kCaseBlind);
+    EXPECT_EQ(SameFile(folder.Path() / "A.TXT", folder.Path() / "a.txt"), kCaseBlind);
 }

@@ -1,6 +1,7 @@
 // POSIX names are bytes, kept as they are; text is UTF-8 with the lossless
 // escape for bytes that are not.
 #include "platform/NativePath.h"
+#include "platform/SameName.h"
 
 #include "platform/NativeFile.h"
 #include "text/Unicode.h"
@@ -34,6 +35,11 @@ fs::path ExecutableFolder() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::current_path() : self.parent_path();
+}
+
+// POSIX names are bytes, and two spellings are two names.
+fs::path FoldNameCase(const fs::path& path) {
+    return path;
 }
 
 std::FILE* OpenForReading(const fs::path& path) {

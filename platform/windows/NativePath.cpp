@@ -2,6 +2,7 @@
 // UTF-16 text; UTF-8 goes through the lossless converter, never through the
 // ANSI code page.
 #include "platform/NativePath.h"
+#include "platform/SameName.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -48,6 +49,18 @@ fs::path ExecutableFolder() {
         }
         name.resize(name.size() * 2);
     }
+}
+
+// Upper case by the system's file-name rules (LCMapStringEx's default casing,
+// not a language's), so that names NTFS takes for one compare equal.
+fs::path FoldNameCase(const fs::path& path) {
+    const std::wstring& name = path.native();
+    if (name.empty()) return path;
+    const int length = static_cast<int>(name.size());
+    std::wstring folded(name.size(), L'\0');
+    const int made = ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, name.c_str(), length, folded.data(),
+                                     length, nullptr, nullptr, 0);
+    return made == length ? fs::path(folded) : path;
 }
 
 // Opened with every sharing, as POSIX opens a file: while it is read, the
