@@ -145,6 +145,8 @@ TEST(SameName, IdentityWhereTheFileExistsAndTheSystemsCaseRuleWhereNot) {
     constexpr bool kCaseBlind = false;
 #endif
     EXPECT_EQ(SameFile(folder.Path() / "Talk.bak", folder.Path() / "talk.bak"), kCaseBlind);
-    EXPECT_EQ(NameKey(folder.Path() / PathFromUtf8("sub/ÄÖ.BAK")) == NameKey(folder.Path() / PathFromUtf8("SUB/äö.bak")), kCaseBlind);
+    EXPECT_EQ(
+        NameKey(folder.Path() / PathFromUtf8("sub/ÄÖ.BAK")) == NameKey(folder.Path() / PathFromUtf8("SUB/äö.bak")),
+        kCaseBlind);
     EXPECT_EQ(SameFile(folder.Path() / "A.TXT", folder.Path() / "a.txt"), kCaseBlind);
 }
