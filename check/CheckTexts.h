@@ -18,6 +18,8 @@ inline constexpr std::string_view kControlTransparentText =
 // %1 the folder or file as the control file names it.
 inline constexpr std::string_view kFolderMissingText = "データフォルダ %1 がありません";
 inline constexpr std::string_view kDataFileMissingText = "データファイル %1 がありません";
+// %1 the file as the control file names it, %2 the data folder.
+inline constexpr std::string_view kDataFileOutsideText = "データファイル %1 はデータフォルダ %2 の外にあります";
 // %1 the name as written, %2 the name on disk.
 inline constexpr std::string_view kNameCaseText =
     "%1 は大文字と小文字だけ違う %2 としてあります (Windows では同じ名前として開かれます)";
@@ -29,27 +31,41 @@ inline constexpr std::string_view kBraceUnclosedText = "この { を閉じる } 
 inline constexpr std::string_view kTagWithdrawnText = "%1 が使われています";
 inline constexpr std::string_view kTagChangedText = "%1 が使われています。動作を確かめてください";
 // %1 the old spelling, %2 the new one.
-inline constexpr std::string_view kOldSpellingText = "2.00 の書き方 %1 が残っています (2.11 では %2)";
+inline constexpr std::string_view kOldSpellingText = "2.00 の書き方 %1 が残っています。2.11 の書き方 %2 にしてください";
 inline constexpr std::string_view kTwiceSpellingText = "%1 は二度変換した書き方です (%2 のはずです)";
 inline constexpr std::string_view kConvertedTwiceText =
     "ほとんどの行に二度変換した書き方があります。このファイルは二度変換されたようです";
 inline constexpr std::string_view kPatternBracketText = "パターンの [ が ] で閉じていません";
 inline constexpr std::string_view kPatternParenText = "パターンの ( が ) で閉じていません";
 inline constexpr std::string_view kPatternStrayParenText = "パターンの ) に対応する ( がありません";
-inline constexpr std::string_view kPatternBackslashText = "パターンが \\ で終わっています";
+inline constexpr std::string_view kPatternBackslashText =
+    "パターンが \\ で終わっています。文字としての \\ は \\\\ と書いてください";
 // %1 the quantifier.
 inline constexpr std::string_view kPatternNothingToRepeatText = "パターンの %1 の前に繰り返すものがありません";
 inline constexpr std::string_view kPatternWildcardText = "パターンの %1 はワイルドカードのままではありませんか？";
-inline constexpr std::string_view kGifImageText = "画像の名前が .gif のままです";
+inline constexpr std::string_view kGifImageText =
+    "画像の名前が .gif のままです。画像を .bmp にしたときは名前も .bmp にしてください";
+inline constexpr std::string_view kRecordQuoteText =
+    "レコードの引用符 \" が対になっていません (2.00 の \"\" が変換で \" 一つになっていませんか？)";
 // %1 the byte in hexadecimal.
 inline constexpr std::string_view kNotCp932Text = "コードページ 932 の文字ではないバイト 0x%1 があります";
 inline constexpr std::string_view kControlByteText = "制御文字 0x%1 があります";
 inline constexpr std::string_view kNulByteText = "NUL バイトがあります。ここから後は読まれません";
-inline constexpr std::string_view kLineBreakText = "この行の改行が CR LF ではありません";
-inline constexpr std::string_view kByteOrderMarkText = "ファイルの先頭にバイトオーダーマークがあります";
+// %1 how many lines end in which break: "120 行が LF" or "120 行が LF、3 行が CR".
+inline constexpr std::string_view kLineBreakText = "このファイルの改行は %1 です。CR LF にしてください";
+// %1 a count of lines, %2 the break that ends them.
+inline constexpr std::string_view kLineBreakCountText = "%1 行が %2";
+inline constexpr std::string_view kLineBreakListSeparator = "、";
+inline constexpr std::string_view kByteOrderMarkText =
+    "ファイルの先頭にバイトオーダーマークがあります。取り除いてください";
+// %1 the encoding, as EncodingName names it.
+inline constexpr std::string_view kWrongEncodingText =
+    "%1 で保存されています。Shift_JIS (コードページ 932) で保存してください";
 inline constexpr std::string_view kEncipheredText =
     "暗号化されたファイルです。--key-file で鍵を指定すると中身も調べます";
 inline constexpr std::string_view kWrongKeyText = "鍵が違うようです (ファイルの先頭行に書かれた鍵と合いません)";
+inline constexpr std::string_view kEncipheredTwiceText =
+    "二重に暗号化されています (復号した 2 行目も暗号化されたファイルの先頭行です)。もう一度復号してください";
 
 // Files that cannot be checked.
 inline constexpr std::string_view kNoControlFileText = "フォルダ %1 には制御ファイル (.obc) がありません";

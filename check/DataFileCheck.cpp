@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "check/CheckTexts.h"
+#include "check/FileEncoding.h"
 #include "check/FindingKinds.h"
 #include "check/LineCheck.h"
 #include "core/Crypt.h"
@@ -10,16 +12,43 @@
 #include "text/CodePage932.h"
 #include "text/FillText.h"
 #include "text/LineBreaks.h"
+#include "text/Unicode.h"
 
 namespace orbel::check {
 
 namespace {
 
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
 // What one read of the file reports: every finding but those of a second
 // conversion, or only those.
 enum class TReadReports { AllButTwiceConverted, TwiceConvertedOnly };
+
+// The lines that end in another break than CR LF, by break, and where the
+// first of them ends.
+struct TOtherBreaks {
+    size_t lf = 0;
+    size_t cr = 0;
+    size_t line = 0;
+    size_t column = 0;
+
+    void Add(TLineBreak end, size_t at, size_t after) {
+        if (lf + cr == 0) {
+            line = at;
+            column = after;
+        }
+        (end == TLineBreak::Lf ? lf : cr)++;
+    }
+
+    // "120 行が LF", and "、3 行が CR" when both occur.
+    std::string Counts() const {
+        std::string counts;
+        for (const auto& [count, name] : {std::pair{lf, "LF"}, std::pair{cr, "CR"}}) {
+            if (count == 0) continue;
+            if (!counts.empty()) counts += kLineBreakListSeparator;
+            counts += FillText(kLineBreakCountText, {std::to_string(count), name});
+        }
+        return counts;
+    }
+};
 
 // One read of the file. The line checks of a second conversion are left to
 // their own read, made only when they are not the file's rule (see
@@ -27,32 +56,48 @@ enum class TReadReports { AllButTwiceConverted, TwiceConvertedOnly };
 class TDataFileRead {
 public:
     TDataFileRead(const std::filesystem::path& path, const std::string& shown, const std::optional<TAnsiText>& key,
-                  TFindingSink& sink, TReadReports reports)
-        : path_(path), shown_(shown), key_(key), sink_(sink), twiceOnly_(reports == TReadReports::TwiceConvertedOnly) {}
+                  TFindingSink& sink, TReadReports reports, TFileEncoding encoding)
+        : path_(path),
+          shown_(shown),
+          key_(key),
+          sink_(sink),
+          twiceOnly_(reports == TReadReports::TwiceConvertedOnly),
+          encoding_(encoding) {}
 
-    // False when the file could not be checked to its end: enciphered
-    // without a key, or with another key than the one given.
-    bool Run() {
+    // Enciphered when the file could not be looked into: no key, another
+    // key than the one given, or enciphered twice.
+    TFileStatus Run() {
         TLineReader reader(path_, kInputLimit);
         TAnsiText raw;
         while (reader.Next(raw)) {
             ++number_;
-            if (!Line(raw)) return false;
-            if (const auto end = reader.LastBreak(); end != TLineBreak::CrLf && end != TLineBreak::End) Break(end);
+            if (!Line(raw)) return TFileStatus::Enciphered;
+            Break(reader.LastBreak());
         }
         if (reader.CutAtNul() && !nulReported_) Report(number_ + 1, 1, kNulByte);
-        return true;
+        if (breaks_.lf + breaks_.cr > 0)
+            Report(breaks_.line, breaks_.column, kLineBreak, FillText(kLineBreakText, {breaks_.Counts()}),
+                   {.edits = {}, .lineBreaksToCrLf = true});
+        return TFileStatus::Checked;
     }
 
     size_t Lines() const { return checkedLines_; }
-    size_t TwiceConvertedLines() const { return twiceLines_; }
+    // Lines with a tag spelling only a second conversion writes.
+    size_t TwiceConvertedTagLines() const { return twiceTagLines_; }
+    // Other lines with a pattern that starts as a second conversion's does.
+    size_t TwiceConvertedPatternLines() const { return twicePatternLines_; }
 
 private:
     bool Line(TAnsiView line) {
+        shift_ = 0;
         if (number_ == 1) {
+            // The mark is line 1's first character, and what a fix removes.
             if (line.Bytes().starts_with(kUtf8ByteOrderMark)) {
-                Report(1, 1, kByteOrderMark);
+                if (encoding_ == TFileEncoding::Cp932)
+                    Report(1, 1, kByteOrderMark, std::string(kByteOrderMarkText),
+                           {.edits = {{1, 1, 1, ""}}, .lineBreaksToCrLf = false});
                 line = TAnsiView::FromBytes(line.Bytes().substr(kUtf8ByteOrderMark.size()));
+                shift_ = 1;
             }
             if (line.Bytes().starts_with(kCryptHeaderMark.Bytes())) {
                 lastLength_ = Cp932ToUnicode(line).size();
@@ -63,20 +108,34 @@ private:
         if (crypt_) {
             plain = crypt_->TransformText(line);
             line = plain;
+            if (number_ == 2 && line.Bytes().starts_with(kCryptHeaderMark.Bytes())) {
+                Report(2, 1, kEncipheredTwice);
+                return false;
+            }
         }
-        const std::u16string text = Cp932ToUnicode(line);
+        const std::u16string text = encoding_ == TFileEncoding::Utf8 ? Utf8ToUtf16(line.Bytes()) : Cp932ToUnicode(line);
         lastLength_ = text.size();
         ++checkedLines_;
+        const TLineCheck check = CheckLine(text);
         bool twice = false;
-        for (const TLineFinding& finding : CheckDataLine(text)) {
+        for (const TLineFinding& finding : check.findings) {
+            if (encoding_ == TFileEncoding::Utf8 && IsByteFinding(finding)) continue;
             const bool isTwice = IsTwiceConverted(finding);
             twice = twice || isTwice;
-            if (isTwice != twiceOnly_) continue;
-            std::vector<std::string_view> values(finding.values.begin(), finding.values.end());
-            sink_.Report({shown_, number_, finding.column, finding.kind, FillText(finding.kind->text, values)});
+            if (isTwice == twiceOnly_) Send(finding);
         }
-        twiceLines_ += twice;
+        twiceTagLines_ += twice;
+        twicePatternLines_ += !twice && check.twiceConvertedPattern;
         return true;
+    }
+
+    void Send(const TLineFinding& finding) {
+        std::vector<std::string_view> values(finding.values.begin(), finding.values.end());
+        TFix fix;
+        for (const TLineEdit& edit : finding.edits)
+            fix.edits.push_back({number_, edit.column + shift_, edit.length, edit.text});
+        sink_.Report({shown_, number_, finding.column + shift_, finding.kind, FillText(finding.kind->text, values),
+                      path_, std::move(fix)});
     }
 
     // The header line of an enciphered file: the lines after it are checked
@@ -99,19 +158,24 @@ private:
         return true;
     }
 
-    // The first break that is not CR LF, and a NUL, which ends the text.
+    // A NUL, which ends the text, and the breaks that are not CR LF, counted
+    // for one finding at the end.
     void Break(TLineBreak end) {
+        const size_t after = lastLength_ + shift_ + 1;
         if (end == TLineBreak::Nul) {
-            Report(number_, lastLength_ + 1, kNulByte);
+            Report(number_, after, kNulByte);
             nulReported_ = true;
-        } else if (!breakReported_) {
-            Report(number_, lastLength_ + 1, kLineBreak);
-            breakReported_ = true;
+        } else if (end == TLineBreak::Lf || end == TLineBreak::Cr) {
+            breaks_.Add(end, number_, after);
         }
     }
 
     void Report(size_t line, size_t column, const TFindingKind& kind) {
-        if (!twiceOnly_) sink_.Report({shown_, line, column, &kind, std::string(kind.text)});
+        Report(line, column, kind, std::string(kind.text), {});
+    }
+
+    void Report(size_t line, size_t column, const TFindingKind& kind, std::string message, TFix fix) {
+        if (!twiceOnly_) sink_.Report({shown_, line, column, &kind, std::move(message), path_, std::move(fix)});
     }
 
     const std::filesystem::path& path_;
@@ -119,27 +183,49 @@ private:
     const std::optional<TAnsiText>& key_;
     TFindingSink& sink_;
     bool twiceOnly_;
+    TFileEncoding encoding_;
     std::optional<TCrypt> crypt_;
     size_t number_ = 0;
+    size_t shift_ = 0;  // 1 on line 1 after a byte-order mark
     size_t lastLength_ = 0;
     size_t checkedLines_ = 0;
-    size_t twiceLines_ = 0;
-    bool breakReported_ = false;
+    size_t twiceTagLines_ = 0;
+    size_t twicePatternLines_ = 0;
+    TOtherBreaks breaks_;
     bool nulReported_ = false;
 };
 
+void ReportFile(const std::filesystem::path& path, const std::string& shown, TFindingSink& sink,
+                const TFindingKind& kind, std::string message) {
+    sink.Report({shown, 0, 0, &kind, std::move(message), path, {}});
+}
+
 }  // namespace
 
-void CheckDataFile(const std::filesystem::path& path, const std::string& shown, const std::optional<TAnsiText>& key,
-                   TFindingSink& sink) {
-    TDataFileRead first(path, shown, key, sink, TReadReports::AllButTwiceConverted);
-    if (!first.Run()) return;
+TFileStatus CheckDataFile(const std::filesystem::path& path, const std::string& shown,
+                          const std::optional<TAnsiText>& key, TFindingSink& sink) {
+    // A file in another encoding is said once. UTF-16 cannot be read as
+    // lines of code page 932 at all; UTF-8 is read as UTF-8, without the
+    // findings of single bytes it would give everywhere.
+    const TFileEncoding encoding = GuessFileEncoding(path);
+    if (encoding != TFileEncoding::Cp932) {
+        const TLineReader opened(path, kInputLimit);  // a file that cannot be read says so first
+        ReportFile(path, shown, sink, kWrongEncoding, FillText(kWrongEncodingText, {EncodingName(encoding)}));
+    }
+    if (encoding == TFileEncoding::Utf16Le || encoding == TFileEncoding::Utf16Be) return TFileStatus::Checked;
+    TDataFileRead first(path, shown, key, sink, TReadReports::AllButTwiceConverted, encoding);
+    const TFileStatus status = first.Run();
+    if (status != TFileStatus::Checked) return status;
     // A file where most lines were converted twice gets one finding for all
-    // of them; otherwise each such line is reported, from a second read.
-    if (2 * first.TwiceConvertedLines() > first.Lines())
-        sink.Report({shown, 0, 0, &kConvertedTwice, std::string(kConvertedTwiceText)});
-    else if (first.TwiceConvertedLines() > 0)
-        TDataFileRead(path, shown, key, sink, TReadReports::TwiceConvertedOnly).Run();
+    // of them; otherwise each such line is reported, from a second read. A
+    // pattern starting "..*" counts only beside a tag's unmistakable sign.
+    const size_t tags = first.TwiceConvertedTagLines();
+    if (tags == 0) return status;
+    if (2 * (tags + first.TwiceConvertedPatternLines()) > first.Lines())
+        ReportFile(path, shown, sink, kConvertedTwice, std::string(kConvertedTwiceText));
+    else
+        TDataFileRead(path, shown, key, sink, TReadReports::TwiceConvertedOnly, encoding).Run();
+    return status;
 }
 
 }  // namespace orbel::check

@@ -9,9 +9,10 @@
 
 namespace orbel::check {
 
-// Throws EFOpenError or ETooLarge when the file cannot be read; findings
-// made before that stay reported.
-void CheckDataFile(const std::filesystem::path& path, const std::string& shown, const std::optional<TAnsiText>& key,
-                   TFindingSink& sink);
+// Whether the file was checked or, enciphered, not looked into. Throws
+// EFOpenError or ETooLarge when the file cannot be read; findings made
+// before that stay reported.
+TFileStatus CheckDataFile(const std::filesystem::path& path, const std::string& shown,
+                          const std::optional<TAnsiText>& key, TFindingSink& sink);
 
 }  // namespace orbel::check

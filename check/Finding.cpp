@@ -14,4 +14,16 @@ std::string_view SeverityName(TSeverity severity) {
     return "note";
 }
 
+std::string_view FileStatusName(TFileStatus status) {
+    switch (status) {
+        case TFileStatus::Checked:
+            return "checked";
+        case TFileStatus::Unreadable:
+            return "unreadable";
+        case TFileStatus::Enciphered:
+            return "enciphered";
+    }
+    return "checked";
+}
+
 }  // namespace orbel::check

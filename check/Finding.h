@@ -1,9 +1,12 @@
 #pragma once
 // What a check of a personality finds: where, how serious, a stable code
-// for scripts and editors, and a message for the author.
+// for scripts and editors, a message for the author, and the mechanical fix
+// when there is one.
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orbel::check {
 
@@ -16,12 +19,50 @@ struct TFindingKind {
     std::string_view text;  // a whole sentence of CheckTexts.h, with %1, %2 … to fill
 };
 
+// One change of a line's characters: `length` characters from `column` of
+// `line` become `text` (UTF-8). Characters are counted as the line is read
+// (a double-byte character counts one, a byte that starts no character
+// counts one), and a byte-order mark at the start of a file is line 1's
+// first character. Edits of one fix never overlap.
+struct TEdit {
+    size_t line = 0;    // 1-based
+    size_t column = 0;  // 1-based
+    size_t length = 0;
+    std::string text;
+    bool operator==(const TEdit&) const = default;
+};
+
+// What mends a finding without a choice to make: edits of its lines and,
+// for a file's line breaks, every break written as CR LF. Empty when the
+// author has to decide.
+struct TFix {
+    std::vector<TEdit> edits;
+    bool lineBreaksToCrLf = false;
+    bool Empty() const { return edits.empty() && !lineBreaksToCrLf; }
+};
+
 struct TFinding {
     std::string path;   // as the user gave it or as the control file leads to it, made visible
     size_t line = 0;    // 1-based; 0 when the finding is about the whole file
     size_t column = 0;  // 1-based, in characters; 0 with line 0
     const TFindingKind* kind = nullptr;
-    std::string message;  // the kind's text, filled
+    std::string message;         // the kind's text, filled
+    std::filesystem::path file;  // the file itself, as `path` names it
+    TFix fix;
+};
+
+// How far a file was looked into.
+enum class TFileStatus {
+    Checked,     // read to its end (or to a NUL), its findings reported
+    Unreadable,  // could not be read at all; the message says why
+    Enciphered,  // enciphered, and not looked into (no key, a wrong key, or enciphered twice)
+};
+
+struct TFileOutcome {
+    std::string path;  // made visible, as findings name it
+    std::filesystem::path file;
+    TFileStatus status = TFileStatus::Checked;
+    std::string message;  // why it could not be read; empty otherwise
 };
 
 // Where the findings go, one at a time as they are found.
@@ -32,8 +73,12 @@ public:
     // A file that could not be read at all, and why; the check goes on with
     // the other files.
     virtual void Unreadable(const std::string& message) = 0;
+    // Each file (or folder given) once it has been looked at, after its
+    // findings and after Unreadable for one that could not be read.
+    virtual void FileDone(const TFileOutcome& /*outcome*/) {}
 };
 
-std::string_view SeverityName(TSeverity severity);  // "error", "warning", "note"
+std::string_view SeverityName(TSeverity severity);    // "error", "warning", "note"
+std::string_view FileStatusName(TFileStatus status);  // "checked", "unreadable", "enciphered"
 
 }  // namespace orbel::check

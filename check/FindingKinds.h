@@ -17,6 +17,7 @@ inline constexpr TFindingKind kControlVersion{"control-version", Error, kControl
 inline constexpr TFindingKind kControlTransparent{"control-transparent", Error, kControlTransparentText};
 inline constexpr TFindingKind kFolderMissing{"folder-missing", Error, kFolderMissingText};
 inline constexpr TFindingKind kDataFileMissing{"data-file-missing", Error, kDataFileMissingText};
+inline constexpr TFindingKind kDataFileOutside{"data-file-outside", Warning, kDataFileOutsideText};
 inline constexpr TFindingKind kNameCase{"name-case", Note, kNameCaseText};
 
 // Lines of data files.
@@ -34,6 +35,7 @@ inline constexpr TFindingKind kPatternBackslash{"pattern-trailing-backslash", Er
 inline constexpr TFindingKind kPatternNothingToRepeat{"pattern-nothing-to-repeat", Error, kPatternNothingToRepeatText};
 inline constexpr TFindingKind kPatternWildcard{"pattern-wildcard", Warning, kPatternWildcardText};
 inline constexpr TFindingKind kGifImage{"gif-image", Note, kGifImageText};
+inline constexpr TFindingKind kRecordQuote{"record-quote", Warning, kRecordQuoteText};
 inline constexpr TFindingKind kNotCp932{"not-cp932", Error, kNotCp932Text};
 inline constexpr TFindingKind kControlByte{"control-byte", Error, kControlByteText};
 inline constexpr TFindingKind kNulByte{"nul-byte", Error, kNulByteText};
@@ -41,5 +43,9 @@ inline constexpr TFindingKind kLineBreak{"line-break", Warning, kLineBreakText};
 inline constexpr TFindingKind kByteOrderMark{"byte-order-mark", Warning, kByteOrderMarkText};
 inline constexpr TFindingKind kEnciphered{"enciphered", Note, kEncipheredText};
 inline constexpr TFindingKind kWrongKey{"wrong-key", Error, kWrongKeyText};
+inline constexpr TFindingKind kEncipheredTwice{"enciphered-twice", Error, kEncipheredTwiceText};
+
+// Whole files.
+inline constexpr TFindingKind kWrongEncoding{"wrong-encoding", Error, kWrongEncodingText};
 
 }  // namespace orbel::check

@@ -72,14 +72,19 @@ private:
         at_ = end + 1;
     }
 
-    // "?" right after "(" opens a dialect's special group, and right after
-    // a quantifier makes it lazy; "*" and "+" after a quantifier are a
-    // dialect's possessive forms. Otherwise a "?" is most likely the old
-    // "any one character", and so is a "*" that leads the pattern.
+    // "?" right after "(" opens a dialect's special group, right after a
+    // quantifier makes it lazy, and after ")" or "]" makes the group or
+    // class optional, which most dialects accept; "*" and "+" after a
+    // quantifier are a dialect's possessive forms. Otherwise a "?" is most
+    // likely the old "any one character", and so is a "*" that leads the
+    // pattern, and then every other "*" of it that does not follow ".".
     void Quantifier(char16_t c) {
-        const bool afterOpen = at_ > 0 && pattern_[at_ - 1] == u'(';
-        const bool modifier = c == u'?' && (afterOpen || previous_ == TPrevious::Quantifier);
-        if (!modifier && (c == u'?' || (c == u'*' && at_ == 0))) {
+        const char16_t before = at_ > 0 ? pattern_[at_ - 1] : u'\0';
+        const bool modifier =
+            c == u'?' && (before == u'(' || before == u')' || before == u']' || previous_ == TPrevious::Quantifier);
+        const bool leadingStar = !pattern_.empty() && pattern_.front() == u'*';
+        const bool wildcardStar = c == u'*' && (at_ == 0 || (leadingStar && before != u'.'));
+        if (!modifier && (c == u'?' || wildcardStar)) {
             Add(at_, kPatternWildcard);
         } else if (!modifier && previous_ == TPrevious::Nothing) {
             Add(at_, kPatternNothingToRepeat);

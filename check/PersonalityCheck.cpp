@@ -6,7 +6,8 @@
 #include "check/CheckTexts.h"
 #include "check/ControlFileCheck.h"
 #include "check/DataFileCheck.h"
-#include "platform/FileErrors.h"
+#include "check/ShownText.h"
+#include "text/Exception.h"
 #include "text/FillText.h"
 
 namespace fs = std::filesystem;
@@ -37,13 +38,18 @@ void TPersonalityCheck::CheckPath(const fs::path& path) {
 }
 
 // An error that stops one file is reported, and the others are checked.
+// The file's outcome goes to the sink after its findings.
 template <class Work>
-void TPersonalityCheck::Guarded(Work&& work) {
+void TPersonalityCheck::Guarded(const fs::path& path, Work&& work) {
+    TFileOutcome outcome{ShownPath(path), path, TFileStatus::Checked, {}};
     try {
-        work();
+        outcome.status = work();
     } catch (const Exception& e) {
+        outcome.status = TFileStatus::Unreadable;
+        outcome.message = e.Message();
         sink_.Unreadable(e.Message());
     }
+    sink_.FileDone(outcome);
 }
 
 bool TPersonalityCheck::FirstVisit(const fs::path& path) {
@@ -59,7 +65,9 @@ void TPersonalityCheck::CheckFolder(const fs::path& folder) {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (IsControlFile(it->path()) && !it->is_directory(ec)) controls.push_back(it->path());
     if (ec || controls.empty()) {
-        sink_.Unreadable(FillText(kNoControlFileText, {DisplayPath(folder)}));
+        const std::string message = FillText(kNoControlFileText, {ShownPath(folder)});
+        sink_.Unreadable(message);
+        sink_.FileDone({ShownPath(folder), folder, TFileStatus::Unreadable, message});
         return;
     }
     std::ranges::sort(controls);
@@ -69,13 +77,16 @@ void TPersonalityCheck::CheckFolder(const fs::path& folder) {
 void TPersonalityCheck::CheckControlFile(const fs::path& path) {
     if (!FirstVisit(path)) return;
     std::vector<fs::path> dataFiles;
-    Guarded([&] { dataFiles = check::CheckControlFile(path, DisplayPath(path), sink_); });
+    Guarded(path, [&] {
+        dataFiles = check::CheckControlFile(path, ShownPath(path), sink_);
+        return TFileStatus::Checked;
+    });
     for (const fs::path& file : dataFiles) CheckDataFile(file);
 }
 
 void TPersonalityCheck::CheckDataFile(const fs::path& path) {
     if (!FirstVisit(path)) return;
-    Guarded([&] { check::CheckDataFile(path, DisplayPath(path), key_, sink_); });
+    Guarded(path, [&] { return check::CheckDataFile(path, ShownPath(path), key_, sink_); });
 }
 
 }  // namespace orbel::check

@@ -19,7 +19,8 @@ public:
 
     // A control file (".obc", with the data files it names), a folder (every
     // control file in it) or a data file. A file that cannot be read goes to
-    // the sink's Unreadable; the check of the others goes on.
+    // the sink's Unreadable; the check of the others goes on. Each file
+    // looked at goes to the sink's FileDone after its findings.
     void CheckPath(const std::filesystem::path& path);
 
     // The files looked at so far, each counted once.
@@ -30,7 +31,7 @@ private:
     void CheckControlFile(const std::filesystem::path& path);
     void CheckDataFile(const std::filesystem::path& path);
     template <class Work>
-    void Guarded(Work&& work);
+    void Guarded(const std::filesystem::path& path, Work&& work);
     bool FirstVisit(const std::filesystem::path& path);
 
     TFindingSink& sink_;

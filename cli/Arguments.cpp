@@ -66,14 +66,19 @@ TArguments::TArguments(const std::vector<std::string>& args, const TCommandUsage
             onlyPositional = true;
             continue;
         }
-        const TOptionUsage* option = FindOption(usage, arg);
-        if (!option) throw EUsage(FillText(kUnknownOptionText, {arg}));
+        // "--name=value" gives the value in the same argument, as "--name value" does.
+        const size_t equals = arg.starts_with("--") ? arg.find('=') : std::string::npos;
+        const std::string name = arg.substr(0, equals);
+        const TOptionUsage* option = FindOption(usage, name);
+        if (!option || (option->valueName.empty() && equals != std::string::npos))
+            throw EUsage(FillText(kUnknownOptionText, {arg}));
         if (option->valueName.empty()) {
-            if (!flags_.insert(arg).second) throw GivenTwice(arg);
+            if (!flags_.insert(name).second) throw GivenTwice(name);
             continue;
         }
-        if (i + 1 == args.size()) throw EUsage(FillText(kOptionNeedsValueText, {arg}));
-        if (!values_.emplace(arg, args[++i]).second) throw GivenTwice(arg);
+        if (equals == std::string::npos && i + 1 == args.size()) throw EUsage(FillText(kOptionNeedsValueText, {arg}));
+        std::string value = equals == std::string::npos ? args[++i] : arg.substr(equals + 1);
+        if (!values_.emplace(name, std::move(value)).second) throw GivenTwice(name);
     }
 }
 

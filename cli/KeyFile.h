@@ -12,7 +12,8 @@ namespace orbel::cli {
 inline constexpr std::uintmax_t kKeyLimit = 4096;
 
 // The key is the first line of the file (UTF-8; "-" for standard input),
-// in code page 932. Only that line is read. A file without any line gives
+// in code page 932, without a UTF-8 byte-order mark at its start. Only that
+// line is read. A file without any line gives
 // no key, which is a usage error; a key with a character code page 932
 // lacks is refused (ECryptRefused).
 TAnsiText ReadKeyFile(const std::string& name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -56,9 +58,10 @@ TEST(LineCheck, FindsEachProblemAtItsColumn) {
         {Sjis("{…}"), {{1, "old-spelling"}}},
         {"{$::name}", {{1, "twice-converted-spelling"}}},
         {"x{randomv::1}", {{2, "twice-converted-spelling"}}},
-        {"\"..*a\",\"b\"", {{2, "twice-converted-spelling"}}},
+        // A leading "..*" is also one conversion of "?*": no finding by itself.
+        {"\"..*a\",\"b\"", {}},
         {"\"a\",\"..*b\"", {}},
-        {"\"a\",\"..*b\",\"c\"", {{6, "twice-converted-spelling"}}},
+        {"\"a\",\"..*b\",\"c\"", {}},
         {Sjis("ポ{Topic}"), {{2, "tag-withdrawn"}}},
         {Sjis("｛ＡｕｔｏＳｔｕｄｙ｝"), {{1, "tag-withdrawn"}}},
         {"{like}{LIKE}", {{1, "tag-changed"}, {7, "tag-changed"}}},
@@ -81,6 +84,20 @@ TEST(LineCheck, FindsEachProblemAtItsColumn) {
         {"a\x1b"
          "b\tc",
          {{2, "control-byte"}}},
+        {"a\x7F", {{2, "control-byte"}}},
+        {"\x80", {{1, "not-cp932"}}},
+        {"ab\xA0", {{3, "not-cp932"}}},
+        {"\xFD", {{1, "not-cp932"}}},
+        {"\xFE", {{1, "not-cp932"}}},
+        {"x\xFF", {{2, "not-cp932"}}},
+        {"\"(ab)?c\",\"d\"", {}},
+        {"\"[ab]?c\",\"d\"", {}},
+        {"\"*a*b.*\",\"c\"", {{2, "pattern-wildcard"}, {4, "pattern-wildcard"}}},
+        {"\"a\"b\",\"c\"", {{3, "record-quote"}}},
+        {"\"a\" , \"b\"", {}},
+        {"\"a\"\"b\",\"c\"", {}},
+        {"\"a\",\"b", {{5, "record-quote"}}},
+        {"x\"y", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(Found(c.line), c.expected) << testing::PrintToString(c.line);
 }
@@ -134,4 +151,73 @@ TEST(LineCheck, ReportsWhatTheConverterNotedOnItsOutput) {
     // The lines are not all alike: both kinds occur often.
     EXPECT_GT(noted, 5000u);
     EXPECT_LT(noted, 19000u);
+}
+
+namespace {
+
+std::vector<TLineEdit> Edits(std::string_view bytes) {
+    std::vector<TLineEdit> edits;
+    for (const TLineFinding& f : CheckDataLine(Decoded(bytes)))
+        edits.insert(edits.end(), f.edits.begin(), f.edits.end());
+    return edits;
+}
+
+// The line with the edits made, the last first so that columns hold.
+std::u16string Edited(std::u16string text, std::vector<TLineEdit> edits) {
+    std::ranges::sort(edits, std::greater{}, &TLineEdit::column);
+    for (const TLineEdit& e : edits) text.replace(e.column - 1, e.length, Utf8ToUtf16(e.text));
+    return text;
+}
+
+}  // namespace
+
+// The findings that have a mechanical fix carry it as edits of the line.
+TEST(LineCheck, MechanicalFixesAreEdits) {
+    struct Case {
+        std::string line;
+        std::vector<TLineEdit> edits;
+    };
+    const Case cases[] = {
+        {"{$name} {RandomB 3}", {{1, 2, "{$:"}, {9, 8, "{RandomB:"}}},
+        {Sjis("ポ｛ｓｓｏｕｎｄ:a}"), {{2, 8, "{SoundS:"}}},
+        {Sjis("{…}"), {{1, 3, "{...}"}}},
+        {"\"ab\\\",\"c\"", {{4, 0, "\\"}}},
+        {"\"a\"\"b\\\",\"c\"", {{6, 0, "\\"}}},
+        {"face.GIF x.gif", {{5, 4, ".bmp"}, {11, 4, ".bmp"}}},
+        {"{AutoStudy} {x", {}},
+        {"\"*a\",\"b\"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Edits(c.line), c.edits) << testing::PrintToString(c.line);
+}
+
+// For random lines whose only findings are 2.00 spellings, making the
+// findings' edits gives the line the converter's tag replacement gives.
+TEST(LineCheck, OldSpellingEditsAreTheConvertersReplacement) {
+    const std::vector<std::string> openers = {
+        "{$",         "{RandomB", "{RandomV", "{SSound:", "{ssound:", Sjis("{…}"), Sjis("｛ｒａｎｄｏｍｖ"),
+        Sjis("｛＄"), "{RANDOMB", "{",        "{Face",
+    };
+    const std::vector<std::string> fillers = {"", "a", "3", " x", Sjis("ポ"), "|", "{$", "b}{"};
+    const std::vector<std::string> between = {"", " ", "hello ", Sjis("こんにちは"), "}{RandomV"};
+    std::mt19937 random(3111);
+    const auto pick = [&](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
+    };
+    std::uniform_int_distribution<size_t> length(1, 5);
+    size_t compared = 0;
+    TLineConverter converter;
+    for (int n = 0; n < 20000; ++n) {
+        std::string line = "x";  // never a record, whose patterns the converter also rewrites
+        for (size_t k = length(random); k > 0; --k) line += pick(between) + pick(openers) + pick(fillers) + "}";
+        const std::vector<TLineFinding> findings = CheckDataLine(Decoded(line));
+        const bool onlyOld = std::ranges::all_of(
+            findings, [](const TLineFinding& f) { return f.kind->code == std::string_view("old-spelling"); });
+        if (findings.empty() || !onlyOld) continue;
+        ++compared;
+        const TConvertedLine converted = converter.ConvertLine(TAnsiView::FromBytes(line));
+        ASSERT_EQ(Utf16ToUtf8(Edited(Decoded(line), Edits(line))), Utf16ToUtf8(Cp932ToUnicode(converted.line)))
+            << testing::PrintToString(line);
+    }
+    // A good share of the lines have a 2.00 spelling and nothing else.
+    EXPECT_GT(compared, 3000u);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <stdexcept>
 
 #include "check/PersonalityCheck.h"
 #include "convert/ConversionRun.h"
@@ -25,6 +27,8 @@ public:
     std::vector<std::string> unreadable;
     void Report(const TFinding& finding) override { findings.push_back(finding); }
     void Unreadable(const std::string& message) override { unreadable.push_back(message); }
+    std::vector<TFileOutcome> files;
+    void FileDone(const TFileOutcome& outcome) override { files.push_back(outcome); }
 };
 
 // The findings as planted entries, their paths relative to `folder`.
@@ -134,6 +138,12 @@ TEST(PersonalityCheck, FileConvertedTwiceIsOneFinding) {
          {{"t.obd", 1, 1, "twice-converted-spelling", "warning"}, {"t.obd", 3, 1, "brace-count", "error"}}},
         {{"{$::a}", "\"..*b\",\"c\"", "plain"}, {{"t.obd", 0, 0, "converted-twice", "warning"}}},
         {{"{$::a}", "plain"}, {{"t.obd", 1, 1, "twice-converted-spelling", "warning"}}},
+        // "..*" alone is also one conversion of "?*"; beside a tag's sign it counts.
+        {{"\"..*a\",\"b\"", "\"..*c\",\"d\"", "plain"}, {}},
+        {{"{$::a}", "\"..*b\",\"c\"", "\"..*d\",\"e\"", "plain", "plain"},
+         {{"t.obd", 0, 0, "converted-twice", "warning"}}},
+        {{"{$::a}", "\"..*b\",\"c\"", "plain", "plain", "plain"},
+         {{"t.obd", 1, 1, "twice-converted-spelling", "warning"}}},
     };
     for (const Case& c : cases) {
         TempFolder temp;
@@ -153,3 +163,154 @@ TEST(PersonalityCheck, UnreadableFileDoesNotStopTheOthers) {
     EXPECT_NE(sink.unreadable[1].find("empty"), std::string::npos) << sink.unreadable[1];
     EXPECT_EQ(Planted(sink, temp.Path()), std::vector<TPlanted>({{"t.obd", 1, 1, "tag-withdrawn", "warning"}}));
 }
+
+namespace {
+
+const TFinding& Only(const TRecordingSink& sink, std::string_view code) {
+    const auto found = std::ranges::find_if(sink.findings, [&](const TFinding& f) { return f.kind->code == code; });
+    EXPECT_EQ(std::ranges::count_if(sink.findings, [&](const TFinding& f) { return f.kind->code == code; }), 1) << code;
+    if (found == sink.findings.end()) throw std::runtime_error("no " + std::string(code));
+    return *found;
+}
+
+}  // namespace
+
+// A file saved in another encoding is one finding; none of its bytes is
+// reported, and UTF-8 lines are still checked as text. Code page 932 text
+// that happens to hold a NUL or half-width katakana is not taken for one.
+TEST(PersonalityCheck, WrongEncodingIsOneFindingPerFile) {
+    const std::string japanese = "\xE3\x81\x93\xE3\x82\x93{x}\r\n";  // "こん{x}" in UTF-8
+    struct Case {
+        std::string bytes;
+        std::vector<TPlanted> expected;
+        std::string message;  // the encoding the message names
+    };
+    const Case cases[] = {
+        {std::string("\xFF\xFE{\0x\0}\0", 8), {{"t.obd", 0, 0, "wrong-encoding", "error"}}, "UTF-16 (リトル"},
+        {std::string("\xFE\xFF\0{\0x\0}", 8), {{"t.obd", 0, 0, "wrong-encoding", "error"}}, "UTF-16 (ビッグ"},
+        {std::string("{\0x\0}\0\r\0\n\0", 10), {{"t.obd", 0, 0, "wrong-encoding", "error"}}, "UTF-16 (リトル"},
+        {std::string("\0{\0x\0}\0\r\0\n", 10), {{"t.obd", 0, 0, "wrong-encoding", "error"}}, "UTF-16 (ビッグ"},
+        {std::string("B\x30\x42\x30{\0\r\0\n\0", 10), {{"t.obd", 0, 0, "wrong-encoding", "error"}}, "UTF-16"},
+        {japanese, {{"t.obd", 0, 0, "wrong-encoding", "error"}}, "UTF-8 で"},
+        {"\xEF\xBB\xBF" + japanese, {{"t.obd", 0, 0, "wrong-encoding", "error"}}, "UTF-8 で"},
+        {"\xE3\x81\x93{$x}\r\n",
+         {{"t.obd", 0, 0, "wrong-encoding", "error"}, {"t.obd", 1, 2, "old-spelling", "warning"}},
+         "UTF-8 で"},
+        {"\xEF\xBB\xBFplain\r\n", {{"t.obd", 1, 1, "byte-order-mark", "warning"}}, ""},
+        {std::string("fine\r\nbad\0rest\r\n", 16), {{"t.obd", 2, 4, "nul-byte", "error"}}, ""},
+        {Sjis("ﾃｽﾄ {x} こんにちは\r\n"), {}, ""},
+        {"\xC3\xBD\r\n", {}, ""},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        WriteBytes(temp / "t.obd", c.bytes);
+        const TRecordingSink sink = Check({temp / "t.obd"});
+        EXPECT_EQ(Planted(sink, temp.Path()), Sorted(c.expected)) << testing::PrintToString(c.bytes);
+        if (!c.message.empty()) {
+            EXPECT_NE(Only(sink, "wrong-encoding").message.find(c.message), std::string::npos);
+        }
+    }
+}
+
+// A byte-order mark is one finding, whose fix removes it as line 1's first
+// character; the control file's keys after it are read.
+TEST(PersonalityCheck, ByteOrderMarkIsOneFindingWithItsFix) {
+    TempFolder temp;
+    WriteBytes(temp / "t.obd", "\xEF\xBB\xBF{$x}\r\n");
+    const TRecordingSink data = Check({temp / "t.obd"});
+    EXPECT_EQ(Planted(data, temp.Path()),
+              Sorted({{"t.obd", 1, 1, "byte-order-mark", "warning"}, {"t.obd", 1, 2, "old-spelling", "warning"}}));
+    EXPECT_EQ(Only(data, "byte-order-mark").fix.edits, std::vector<TEdit>({{1, 1, 1, ""}}));
+    EXPECT_EQ(Only(data, "old-spelling").fix.edits, std::vector<TEdit>({{1, 2, 2, "{$:"}}));
+
+    WriteBytes(temp / "c.obc", "\xEF\xBB\xBF" + Crlf({"version", "211", "name", "C", "folder", "."}));
+    const TRecordingSink control = Check({temp / "c.obc"});
+    EXPECT_EQ(Only(control, "byte-order-mark").fix.edits, std::vector<TEdit>({{1, 1, 1, ""}}));
+    for (const TFinding& f : control.findings) {
+        EXPECT_NE(f.kind->code, "control-key-unknown") << f.message;
+        EXPECT_EQ(f.message.find("version"), std::string::npos) << f.message;
+    }
+}
+
+// The breaks that are not CR LF are one finding for the file, at the
+// first, counting the lines; its fix writes every break as CR LF.
+TEST(PersonalityCheck, LineBreaksAreOneFindingPerFile) {
+    TempFolder temp;
+    WriteBytes(temp / "t.obd", "a\r\nbc\nd\ne\rf\r\ng\n");
+    const TRecordingSink sink = Check({temp / "t.obd"});
+    EXPECT_EQ(Planted(sink, temp.Path()), Sorted({{"t.obd", 2, 3, "line-break", "warning"}}));
+    const TFinding& f = Only(sink, "line-break");
+    EXPECT_NE(f.message.find("3 行が LF、1 行が CR"), std::string::npos) << f.message;
+    EXPECT_TRUE(f.fix.lineBreaksToCrLf);
+}
+
+// Enciphered twice: with the key, line 2 deciphered is itself a header,
+// said once; without one, the file's one note. Neither is looked into.
+TEST(PersonalityCheck, EncipheredTwiceIsOneFinding) {
+    TempFolder temp;
+    WriteSickPersonality(temp.Path());
+    const fs::path twice = temp / "sick" / "twice.obd";
+    const TRecordingSink keyed = Check({twice}, Ansi(kSickKey));
+    EXPECT_EQ(Planted(keyed, temp.Path()), Sorted({{"sick/twice.obd", 2, 1, "enciphered-twice", "error"}}));
+    const TRecordingSink none = Check({twice});
+    EXPECT_EQ(Planted(none, temp.Path()), Sorted({{"sick/twice.obd", 1, 1, "enciphered", "note"}}));
+    for (const TRecordingSink* sink : {&keyed, &none}) {
+        ASSERT_EQ(sink->files.size(), 1u);
+        EXPECT_EQ(sink->files[0].status, TFileStatus::Enciphered);
+    }
+}
+
+// Every file looked at is told once with how far it was looked into.
+TEST(PersonalityCheck, EachFileIsToldWithItsStatus) {
+    TempFolder temp;
+    WriteSickPersonality(temp.Path());
+    const TRecordingSink sink = Check({temp.Path(), temp / "none.obd"});
+    std::map<std::string, TFileStatus> statuses;
+    for (const TFileOutcome& f : sink.files) {
+        const std::string file = f.file.lexically_normal().lexically_relative(temp.Path()).generic_string();
+        EXPECT_TRUE(statuses.emplace(file, f.status).second) << file;
+        EXPECT_EQ(f.message.empty(), f.status != TFileStatus::Unreadable) << file;
+    }
+    EXPECT_EQ(statuses.at("sick/b1.obd"), TFileStatus::Enciphered);
+    EXPECT_EQ(statuses.at("sick/talk.obd"), TFileStatus::Checked);
+    EXPECT_EQ(statuses.at("outside.obd"), TFileStatus::Checked);
+    EXPECT_EQ(statuses.at("none.obd"), TFileStatus::Unreadable);
+    EXPECT_EQ(statuses.size(), 14u);
+}
+
+#ifndef _WIN32
+// A data folder found only in another letter case is one note for the
+// folder, not one for each file in it.
+TEST(PersonalityCheck, NameCaseOfTheFolderIsOneNote) {
+    TempFolder temp;
+    fs::create_directories(temp / "Data");
+    WriteBytes(temp / "c.obc", Crlf({"version",
+                                     "211",
+                                     "name",
+                                     "C",
+                                     "folder",
+                                     "data",
+                                     "defaultbitmap",
+                                     "c.bmp",
+                                     "transparentbitmap",
+                                     "false",
+                                     "data02",
+                                     "a.obd",
+                                     "dataa1",
+                                     "B.obd",
+                                     "dataa2",
+                                     "c.obd",
+                                     "datab1",
+                                     "d.obd",
+                                     "datab2",
+                                     "e.obd",
+                                     "datac1",
+                                     "f.obd",
+                                     "datac2",
+                                     "g.obd"}));
+    for (const char* name : {"a.obd", "b.obd", "c.obd", "d.obd", "e.obd", "f.obd", "g.obd"})
+        WriteBytes(temp / "Data" / name, Crlf({"fine"}));
+    EXPECT_EQ(Planted(Check({temp / "c.obc"}), temp.Path()),
+              Sorted({{"c.obc", 6, 1, "name-case", "note"}, {"c.obc", 14, 1, "name-case", "note"}}));
+}
+#endif

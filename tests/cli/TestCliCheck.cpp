@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "tests/support/Personality.h"
 #include "tests/support/Process.h"
 #include "tests/support/SickPersonality.h"
 #include "tests/support/TempFolder.h"
+#include "text/Unicode.h"
 
 using namespace orbel::test;
 namespace fs = std::filesystem;
@@ -57,20 +60,27 @@ TEST_F(CliCheckTest, TextOutputHasOneLinePerPlantedProblem) {
     size_t notes = 0;
     for (const TPlanted& p : planted) (p.severity == "error" ? errors : p.severity == "warning" ? warnings : notes)++;
     EXPECT_EQ(lines.back(), "エラー " + std::to_string(errors) + " 件、警告 " + std::to_string(warnings) +
-                                " 件、注意 " + std::to_string(notes) + " 件 (7 ファイル)");
+                                " 件、注意 " + std::to_string(notes) + " 件 (13 ファイル)");
+    // Text and JSON alike are valid UTF-8.
+    EXPECT_EQ(orbel::Utf16ToUtf8(orbel::Utf8ToUtf16(r.out)), r.out);
+    EXPECT_EQ(orbel::Utf8ToUtf16(r.out).find_first_of(u"\xDC80\xDCBF\xDCEF\xDCFF"), std::u16string::npos);
 }
 
-// One JSON array of objects with the documented members; jq reads it.
+// One JSON object: the format, the findings with the documented members
+// and their fixes, each file with its status, and the counts; jq reads it.
 TEST_F(CliCheckTest, JsonOutputIsOneDocument) {
-    const TProcessResult r = RunProgram(ORBEL_CLI, {"check", "--format", "json", temp.Path().string()});
+    const TProcessResult r = RunProgram(ORBEL_CLI, {"check", "--format=json", temp.Path().string()});
     EXPECT_EQ(r.exitStatus, 1) << r.err;
     const nlohmann::json document = nlohmann::json::parse(r.out);
-    ASSERT_TRUE(document.is_array());
+    ASSERT_TRUE(document.is_object());
+    EXPECT_EQ(document.at("format"), 2);
     std::vector<TPlanted> found;
-    for (const auto& f : document) {
-        ASSERT_EQ(f.size(), 6u) << f;
-        const std::string file =
-            fs::path(f.at("path").get<std::string>()).lexically_relative(temp.Path()).generic_string();
+    for (const auto& f : document.at("findings")) {
+        ASSERT_EQ(f.size(), 7u) << f;
+        const std::string file = fs::path(f.at("path").get<std::string>())
+                                     .lexically_normal()
+                                     .lexically_relative(temp.Path())
+                                     .generic_string();
         const size_t line = f.at("line").is_null() ? 0 : f.at("line").get<size_t>();
         const size_t column = f.at("column").is_null() ? 0 : f.at("column").get<size_t>();
         EXPECT_FALSE(f.at("message").get<std::string>().empty());
@@ -80,21 +90,35 @@ TEST_F(CliCheckTest, JsonOutputIsOneDocument) {
     std::ranges::sort(found);
     std::ranges::sort(planted);
     EXPECT_EQ(found, planted);
+    std::map<std::string, size_t> statuses;
+    for (const auto& f : document.at("files")) ++statuses[f.at("status").get<std::string>()];
+    EXPECT_EQ(statuses, (std::map<std::string, size_t>{{"checked", 11}, {"enciphered", 2}}));
+    const nlohmann::json& summary = document.at("summary");
+    EXPECT_EQ(
+        summary.at("errors").get<size_t>() + summary.at("warnings").get<size_t>() + summary.at("notes").get<size_t>(),
+        planted.size());
+    EXPECT_EQ(summary.at("enciphered"), 2);
+    EXPECT_EQ(summary.at("unreadable"), 0);
 #ifdef _WIN32
     GTEST_SKIP() << "jq is a program of the build machine; the Linux build runs it on this output";
 #else
     const fs::path out = temp / "out.json";
     WriteBytes(out, r.out);
     const TProcessResult jq =
-        RunProgram("/usr/bin/jq", {"-r", ".[] | select(.code == \"tag-withdrawn\") | .line", out.string()});
+        RunProgram("/usr/bin/jq", {"-r", ".findings[] | select(.code == \"tag-withdrawn\") | .line", out.string()});
     EXPECT_EQ(jq.exitStatus, 0) << jq.err;
     EXPECT_EQ(jq.out, "3\n");
     const TProcessResult types =
         RunProgram("/usr/bin/jq", {"-e",
-                                   "all(.[]; (.path|type) == \"string\" and (.line|type) != \"string\" and "
-                                   "(.severity|IN(\"error\",\"warning\",\"note\")))",
+                                   "all(.findings[]; (.path|type) == \"string\" and (.line|type) != \"string\" and "
+                                   "(.severity|IN(\"error\",\"warning\",\"note\")) and "
+                                   "(.fix == null or (.fix.edits|type) == \"array\")) and "
+                                   "(.summary.checked + .summary.enciphered) == (.files|length)",
                                    out.string()});
     EXPECT_EQ(types.exitStatus, 0) << types.out << types.err;
+    const TProcessResult fix =
+        RunProgram("/usr/bin/jq", {"-c", ".findings[] | select(.code == \"old-spelling\") | .fix.edits", out.string()});
+    EXPECT_EQ(fix.out, "[{\"line\":5,\"column\":1,\"length\":8,\"text\":\"{SoundS:\"}]\n") << fix.err;
 #endif
 }
 
@@ -120,11 +144,26 @@ TEST_F(CliCheckTest, UnreadableFileAndUsageErrors) {
     const TProcessResult r = RunProgram(ORBEL_CLI, {"check", (temp / "none.obd").string(), talk.string()});
     EXPECT_EQ(r.exitStatus, 2);
     EXPECT_NE(r.err.find("none.obd"), std::string::npos) << r.err;
-    EXPECT_EQ(Lines(r.out).size(), SickTalkLines().size() + 1) << r.out;
+    const auto talkFindings =
+        std::ranges::count_if(SickFindings(), [](const TPlanted& p) { return p.file == "sick/talk.obd"; });
+    EXPECT_EQ(Lines(r.out).size(), static_cast<size_t>(talkFindings) + 1) << r.out;
+    const TProcessResult json =
+        RunProgram(ORBEL_CLI, {"check", "--format", "json", (temp / "none.obd").string(), talk.string()});
+    EXPECT_EQ(json.exitStatus, 2);
+    const nlohmann::json document = nlohmann::json::parse(json.out);
+    ASSERT_EQ(document.at("files").size(), 2u) << json.out;
+    const nlohmann::json& unreadable = document.at("files").at(0);
+    EXPECT_EQ(unreadable.at("status"), "unreadable");
+    EXPECT_EQ(unreadable.at("path"), (temp / "none.obd").string());
+    EXPECT_NE(unreadable.at("message").get<std::string>().find("none.obd"), std::string::npos);
+    EXPECT_EQ(document.at("summary").at("unreadable"), 1);
 
     const std::vector<std::string> usages[] = {
         {"check"},
         {"check", "--format", "xml", talk.string()},
+        {"check", "--format=xml", talk.string()},
+        {"check", "--format=json", "--format=text", talk.string()},
+        {"check", "--nothing=1", talk.string()},
         {"check", "--nothing", talk.string()},
         {"check", "--key-file", (temp / "nokey").string(), talk.string()},
     };
@@ -158,6 +197,93 @@ TEST(CliCheck, ConvertedWorkedExampleReportsNothing) {
         EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
         EXPECT_EQ(r.out, "エラー 0 件、警告 0 件、注意 0 件 (8 ファイル)\n");
         const TProcessResult json = RunProgram(ORBEL_CLI, {"check", "--format", "json", path.string()});
-        EXPECT_EQ(json.out, "[]\n");
+        const nlohmann::json document = nlohmann::json::parse(json.out);
+        EXPECT_EQ(document.at("findings"), nlohmann::json::array());
+        EXPECT_EQ(document.at("summary").at("checked"), 8);
     }
+}
+
+namespace {
+
+// The name a JSON path stands for, by the escapes the README gives: "\\"
+// for a backslash and "\xNN" for a byte that is no UTF-8.
+std::string UnescapedPath(const std::string& text) {
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            bytes += text[i];
+        } else if (text.at(i + 1) == '\\') {
+            bytes += '\\';
+            ++i;
+        } else {
+            EXPECT_EQ(text.at(i + 1), 'x') << text;
+            bytes += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+// Names with bytes that are no UTF-8, tabs, line breaks, ESC and the four
+// characters "\x1b" come back from JSON distinct, each naming its file.
+TEST(CliCheck, JsonPathsMapBackToTheNames) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows refuses control characters and backslashes in names, and keeps them as UTF-16";
+#else
+    TempFolder temp;
+    const std::vector<std::string> names = {"bad\xff.obd", "bad\xfe.obd",  "tab\t.obd",    "line\n.obd",
+                                            "esc\x1b.obd", "esc\\x1b.obd", "back\\\\.obd", "ok.obd"};
+    std::vector<std::string> args = {"check", "--format", "json"};
+    for (size_t k = 0; k < names.size(); ++k) {
+        // The finding's line tells the files apart: {Topic} on line k + 1.
+        std::vector<std::string_view> lines(k, "fine");
+        lines.push_back("{Topic}");
+        WriteBytes(temp / names[k], Crlf(lines));
+        args.push_back((temp / names[k]).string());
+    }
+    const TProcessResult r = RunProgram(ORBEL_CLI, args);
+    EXPECT_EQ(r.exitStatus, 1) << r.err;
+    const nlohmann::json document = nlohmann::json::parse(r.out);
+    std::set<std::string> paths;
+    for (const auto& f : document.at("findings")) {
+        const std::string path = f.at("path");
+        paths.insert(path);
+        const fs::path file = UnescapedPath(path);
+        const auto k = std::ranges::find(names, file.filename().string()) - names.begin();
+        ASSERT_LT(static_cast<size_t>(k), names.size()) << path;
+        EXPECT_EQ(file.parent_path(), temp.Path()) << path;
+        EXPECT_EQ(f.at("line"), k + 1) << path;
+    }
+    EXPECT_EQ(paths.size(), names.size());
+    for (const auto& f : document.at("files"))
+        EXPECT_TRUE(fs::exists(fs::path(UnescapedPath(f.at("path"))))) << f.at("path");
+    const fs::path out = temp / "out.json";
+    WriteBytes(out, r.out);
+    const TProcessResult jq =
+        RunProgram("/usr/bin/jq",
+                   {"-e", "(.findings | map(.path) | unique | length) == 8 and .summary.checked == 8", out.string()});
+    EXPECT_EQ(jq.exitStatus, 0) << jq.out << jq.err;
+    // The text output shows the same names made visible, in valid UTF-8.
+    args.erase(args.begin() + 1, args.begin() + 3);
+    const std::string text = RunProgram(ORBEL_CLI, args).out;
+    EXPECT_EQ(orbel::Utf16ToUtf8(orbel::Utf8ToUtf16(text)), text);
+    EXPECT_NE(text.find("bad\\xff.obd:1:1:"), std::string::npos) << text;
+#endif
+}
+
+// A key file saved with a UTF-8 byte-order mark gives the key without it,
+// to check as to encrypt and decrypt.
+TEST_F(CliCheckTest, KeyFileWithAByteOrderMark) {
+    WriteBytes(temp / "key.txt", "\xEF\xBB\xBF" + std::string(kSickKey) + "\r\n");
+    const std::string key = (temp / "key.txt").string();
+    const TProcessResult checked =
+        RunProgram(ORBEL_CLI, {"check", "--key-file=" + key, (temp / "sick" / "b1.obd").string()});
+    EXPECT_EQ(checked.exitStatus, 0) << checked.out << checked.err;
+    EXPECT_EQ(checked.out.find("[wrong-key]"), std::string::npos) << checked.out;
+    const TProcessResult decrypted =
+        RunProgram(ORBEL_CLI, {"decrypt", "--key-file", key, (temp / "sick" / "b1.obd").string()});
+    EXPECT_EQ(decrypted.exitStatus, 0) << decrypted.out << decrypted.err;
+    EXPECT_EQ(ReadBytes(temp / "sick" / "b1.obd"), Crlf({"plain {$:name}", "\"a.*\",\"b\""}));
 }

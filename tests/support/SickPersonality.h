@@ -34,12 +34,15 @@ inline void PrintTo(const TPlanted& p, std::ostream* out) {
 inline constexpr std::string_view kSickKey = "sickkey";
 
 // The lines of talk.obd, each with the one problem it plants (its line is
-// its place in this list, counted from 1); the last ends in a lone LF.
+// its place in this list, counted from 1); the last ends in a lone LF. A
+// line without a code plants what must not be reported; one with a second
+// column gives its finding there too.
 struct TSickLine {
     std::string bytes;
     size_t column;
     std::string code;
     std::string severity;
+    size_t alsoColumn = 0;
 };
 
 inline const std::vector<TSickLine>& SickTalkLines() {
@@ -59,12 +62,51 @@ inline const std::vector<TSickLine>& SickTalkLines() {
         {"{Image:face.gif}", 12, "gif-image", "note"},
         {"abc\x81 def", 4, "not-cp932", "error"},
         {"abc\tdef", 4, "control-byte", "error"},
+        // Bytes Microsoft's table gives characters no author means.
+        {"a\xA0 b", 2, "not-cp932", "error"},
+        {"ab\x7F", 3, "control-byte", "error"},
+        // A 2.00 doubled quotation mark, left single by the conversion.
+        {"\"say \"hi\" now\",\"reply\"", 6, "record-quote", "warning"},
+        // A pattern still in wildcards: each of its stars.
+        {"\"*ab*c\",\"reply\"", 2, "pattern-wildcard", "warning", 5},
+        // Not faults: "?*天気" converted once, and "?" after ")" and "]".
+        {"\"..*\x93V\x8B"
+         "C.*\",\"ok\"",
+         0, "", ""},
+        {"\"(ab)?c[de]?\",\"ok\"", 0, "", ""},
         {"lf only", 8, "line-break", "warning"},
     };
     return lines;
 }
 
-// Writes sick.obc, other.obc and the data folder sick/ under `folder`.
+// third.obc, which starts with a byte-order mark and names files saved in
+// other encodings, a file enciphered twice, one outside the data folder,
+// one whose breaks are all LF, and a default bitmap left a ".gif".
+inline void WriteThirdControlFile(const std::filesystem::path& folder) {
+    WriteBytes(folder / "third.obc", "\xEF\xBB\xBF" + Crlf({"version",       "211",    "name",
+                                                            "Third",         "folder", "sick",
+                                                            "defaultbitmap", "t.gif",  "transparentbitmap",
+                                                            "true",          "data02", "u16.obd",
+                                                            "dataa1",        "u8.obd", "dataa2",
+                                                            "twice.obd",     "datab1", "..\\outside.obd",
+                                                            "datab2",        "lf.obd", "datac1",
+                                                            "talk.obd",      "datac2", "a1.obd"}));
+    // "{x}" and a line break in UTF-16, little-endian, without a mark.
+    WriteBytes(folder / "sick" / "u16.obd", std::string("{\0x\0}\0\r\0\n\0", 10));
+    // "こんにちは{x}" in UTF-8.
+    WriteBytes(folder / "sick" / "u8.obd", "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF{x}\r\n");
+    TLineList twice = {"{$:x}"};
+    TCrypt crypt(CryptMode::Encipher);
+    crypt.SetKey(TAnsiView::FromBytes(kSickKey));
+    ProcessListReference(crypt, twice);
+    ProcessListReference(crypt, twice);
+    WriteBytes(folder / "sick" / "twice.obd", JoinLines(twice));
+    WriteBytes(folder / "outside.obd", Crlf({"fine"}));
+    WriteBytes(folder / "sick" / "lf.obd", "a\nb\nc\n");
+}
+
+// Writes sick.obc, other.obc, third.obc and the data folder sick/ under
+// `folder`.
 inline void WriteSickPersonality(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     fs::create_directories(folder / "sick");
@@ -113,6 +155,7 @@ inline void WriteSickPersonality(const std::filesystem::path& folder) {
     ProcessListReference(crypt, enciphered);
     WriteBytes(folder / "sick" / "b1.obd", JoinLines(enciphered));
     WriteBytes(folder / "sick" / "b2.obd", Crlf({"{$::a}", "{$::b}", "plain"}));
+    WriteThirdControlFile(folder);
 }
 
 // Every finding the check of `folder` must give without a key; paths are
@@ -125,6 +168,10 @@ inline std::vector<TPlanted> SickFindings() {
         {"sick.obc", 25, 1, "control-value-missing", "error"}, {"sick.obc", 0, 0, "control-key-missing", "error"},
         {"other.obc", 6, 1, "folder-missing", "error"},        {"sick/a1.obd", 2, 4, "nul-byte", "error"},
         {"sick/a2.obd", 1, 1, "byte-order-mark", "warning"},   {"sick/b1.obd", 1, 1, "enciphered", "note"},
+        {"third.obc", 1, 1, "byte-order-mark", "warning"},     {"third.obc", 8, 2, "gif-image", "note"},
+        {"third.obc", 18, 1, "data-file-outside", "warning"},  {"sick/u16.obd", 0, 0, "wrong-encoding", "error"},
+        {"sick/u8.obd", 0, 0, "wrong-encoding", "error"},      {"sick/twice.obd", 1, 1, "enciphered", "note"},
+        {"sick/lf.obd", 1, 2, "line-break", "warning"},
     };
 #ifdef _WIN32
     // Windows opens the name as the control file writes it, in any letter case.
@@ -135,7 +182,10 @@ inline std::vector<TPlanted> SickFindings() {
 #endif
     for (size_t i = 0; i < SickTalkLines().size(); ++i) {
         const TSickLine& line = SickTalkLines()[i];
+        if (line.code.empty()) continue;
         planted.push_back({"sick/talk.obd", i + 1, line.column, line.code, line.severity});
+        if (line.alsoColumn != 0)
+            planted.push_back({"sick/talk.obd", i + 1, line.alsoColumn, line.code, line.severity});
     }
     return planted;
 }
