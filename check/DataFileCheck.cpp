@@ -6,6 +6,7 @@
 #include "check/FileEncoding.h"
 #include "check/FindingKinds.h"
 #include "check/LineCheck.h"
+#include "check/LineDecoder.h"
 #include "core/Crypt.h"
 #include "platform/FileIO.h"
 #include "platform/LineFiles.h"
@@ -68,10 +69,15 @@ public:
     // key than the one given, or enciphered twice.
     TFileStatus Run() {
         TLineReader reader(path_, kInputLimit);
-        TAnsiText raw;
-        while (reader.Next(raw)) {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(path_, ec);
+        TLineDecoder decoder(encoding_, ec ? kInputLimit : std::min<std::uintmax_t>(size, kInputLimit));
+        while (true) {
+            decoder.Start(crypt_.has_value());
+            if (!reader.NextInPieces([&](TAnsiView piece) { decoder.Take(piece); })) break;
+            decoder.Finish();
             ++number_;
-            if (!Line(raw)) return TFileStatus::Enciphered;
+            if (!Line(decoder)) return TFileStatus::Enciphered;
             Break(reader.LastBreak());
         }
         if (reader.CutAtNul() && !nulReported_) Report(number_ + 1, 1, kNulByte);
@@ -88,35 +94,40 @@ public:
     size_t TwiceConvertedPatternLines() const { return twicePatternLines_; }
 
 private:
-    bool Line(TAnsiView line) {
+    // The line's characters, as read or, in an enciphered file, deciphered.
+    // Line 1 may start with a byte-order mark, and be the header.
+    bool Line(TLineDecoder& decoder) {
         shift_ = 0;
+        std::u16string deciphered;
+        std::u16string* text = &decoder.Text();
         if (number_ == 1) {
+            std::string_view bytes = decoder.Bytes().Bytes();
             // The mark is line 1's first character, and what a fix removes.
-            if (line.Bytes().starts_with(kUtf8ByteOrderMark)) {
+            if (bytes.starts_with(kUtf8ByteOrderMark)) {
                 if (encoding_ == TFileEncoding::Cp932)
                     Report(1, 1, kByteOrderMark, std::string(kByteOrderMarkText),
                            {.edits = {{1, 1, 1, ""}}, .lineBreaksToCrLf = false});
-                line = TAnsiView::FromBytes(line.Bytes().substr(kUtf8ByteOrderMark.size()));
+                bytes.remove_prefix(kUtf8ByteOrderMark.size());
+                text->erase(0, decoder.Decode(TAnsiView::FromBytes(kUtf8ByteOrderMark)).size());
                 shift_ = 1;
             }
-            if (line.Bytes().starts_with(kCryptHeaderMark.Bytes())) {
-                lastLength_ = Cp932ToUnicode(line).size();
-                return Header(line);
+            if (bytes.starts_with(kCryptHeaderMark.Bytes())) {
+                lastLength_ = text->size();
+                return Header(TAnsiView::FromBytes(bytes), decoder.BytesWhole());
             }
         }
-        TAnsiText plain;
         if (crypt_) {
-            plain = crypt_->TransformText(line);
-            line = plain;
-            if (number_ == 2 && line.Bytes().starts_with(kCryptHeaderMark.Bytes())) {
+            const TAnsiText plain = crypt_->TransformText(decoder.Bytes());
+            if (number_ == 2 && plain.Bytes().starts_with(kCryptHeaderMark.Bytes())) {
                 Report(2, 1, kEncipheredTwice);
                 return false;
             }
+            deciphered = decoder.Decode(plain);
+            text = &deciphered;
         }
-        const std::u16string text = encoding_ == TFileEncoding::Utf8 ? Utf8ToUtf16(line.Bytes()) : Cp932ToUnicode(line);
-        lastLength_ = text.size();
+        lastLength_ = text->size();
         ++checkedLines_;
-        const TLineCheck check = CheckLine(text);
+        const TLineCheck check = CheckLine(*text);
         bool twice = false;
         for (const TLineFinding& finding : check.findings) {
             if (encoding_ == TFileEncoding::Utf8 && IsByteFinding(finding)) continue;
@@ -142,14 +153,15 @@ private:
     // deciphered, when there is a key. The header carries the key the file
     // was enciphered with, so a header this key does not make says the key
     // is wrong, also for text that would decipher into other valid bytes.
-    bool Header(TAnsiView line) {
+    // A header line too long to be kept whole is none that a key makes.
+    bool Header(TAnsiView line, bool whole) {
         if (!key_) {
             Report(1, 1, kEnciphered);
             return false;
         }
         TCrypt encipher(CryptMode::Encipher);
         encipher.SetKey(*key_);
-        if (encipher.HeaderLine() != line) {
+        if (!whole || encipher.HeaderLine() != line) {
             Report(1, 1, kWrongKey);
             return false;
         }

@@ -31,23 +31,29 @@ bool TLineReader::Fill() {
 
 bool TLineReader::Next(TAnsiText& line) {
     line.clear();
+    return NextInPieces([&](TAnsiView piece) { line += piece; });
+}
+
+bool TLineReader::NextInPieces(const std::function<void(TAnsiView)>& take) {
     lastBreak_ = TLineBreak::End;
+    std::uintmax_t length = 0;
     while (!ended_) {
         if (at_ == block_.size() && !Fill()) {
             ended_ = true;
-            breaksAreCrLf_ = breaksAreCrLf_ && line.empty();
+            breaksAreCrLf_ = breaksAreCrLf_ && length == 0;
             break;
         }
         const std::string_view block(block_);
         const TLineEnd end = FindLineEnd(block, at_);
-        line += TAnsiView::FromBytes(block.substr(at_, end.end - at_));
-        if (line.size() > limit_) throw ETooLarge(FillText(kFileLineSubjectText, {DisplayPath(path_)}), limit_);
+        length += end.end - at_;
+        if (length > limit_) throw ETooLarge(FillText(kFileLineSubjectText, {DisplayPath(path_)}), limit_);
+        take(TAnsiView::FromBytes(block.substr(at_, end.end - at_)));
         at_ = end.next;
         if (end.lineBreak == TLineBreak::End) continue;
         lastBreak_ = end.lineBreak;
         if (end.lineBreak == TLineBreak::Nul) {
             ended_ = cutAtNul_ = true;
-            return !line.empty();
+            return length != 0;
         }
         // The LF of a CR LF is looked for now, so that this line's break is
         // known before the next line is asked for.
@@ -58,7 +64,7 @@ bool TLineReader::Next(TAnsiText& line) {
         breaksAreCrLf_ = breaksAreCrLf_ && lastBreak_ == TLineBreak::CrLf;
         return true;
     }
-    return !line.empty();
+    return length != 0;
 }
 
 TLineText LoadLines(const std::filesystem::path& path) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,10 @@ public:
     // NUL. Throws EFOpenError when reading fails and ETooLarge for a line
     // longer than the limit.
     bool Next(TAnsiText& line);
+    // The same, with the line handed to `take` in the pieces it is read in
+    // (each within one block, some perhaps empty), so that a reader need
+    // not hold its bytes whole.
+    bool NextInPieces(const std::function<void(TAnsiView)>& take);
     // Whether a NUL ended the text, once Next has returned false.
     bool CutAtNul() const { return cutAtNul_; }
     // Whether every line read so far was followed by CR LF, so that the
