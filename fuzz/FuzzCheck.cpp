@@ -22,6 +22,9 @@ public:
         fuzz::Require(f.kind != nullptr && !f.message.empty(), "a finding has a kind and a message");
         fuzz::Require(f.line <= size_ + 1 && f.column <= size_ + 1, "a finding lies inside the text");
         fuzz::Require((f.line == 0) == (f.column == 0), "a finding about the whole file has no column");
+        for (const check::TEdit& e : f.fix.edits)
+            fuzz::Require(e.line >= 1 && e.line <= size_ + 1 && e.column >= 1 && e.column + e.length <= size_ + 2,
+                          "a fix's edit lies inside the text");
     }
     void Unreadable(const std::string&) override {}
     size_t count = 0;

@@ -203,6 +203,7 @@ TEST(CliCheck, ConvertedWorkedExampleReportsNothing) {
     }
 }
 
+#ifndef _WIN32
 namespace {
 
 // The name a JSON path stands for, by the escapes the README gives: "\\"
@@ -225,6 +226,7 @@ std::string UnescapedPath(const std::string& text) {
 }
 
 }  // namespace
+#endif
 
 // Names with bytes that are no UTF-8, tabs, line breaks, ESC and the four
 // characters "\x1b" come back from JSON distinct, each naming its file.
