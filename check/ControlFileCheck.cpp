@@ -150,7 +150,9 @@ private:
         for (size_t k = kFirstSlot; k < kKeyCount; ++k) {
             if (!values_[k].given) continue;
             const std::u16string name = Decoded(values_[k].text);
-            const fs::path relative = AppendWindowsName({}, folderName + u"\\" + name);
+            std::u16string inFolder = folderName;
+            inFolder.append(u"\\").append(name);
+            const fs::path relative = AppendWindowsName({}, inFolder);
             if (EscapesFolder(name))
                 Report(values_[k].line, kDataFileOutside,
                        {Shown(values_[k].text), ShownPath(folder_ / folderRelative)});

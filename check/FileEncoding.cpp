@@ -11,7 +11,7 @@ namespace orbel::check {
 
 namespace {
 
-constexpr size_t kSampleSize = 64 * 1024;
+constexpr size_t kSampleSize = size_t{64} << 10;
 
 bool IsKeptByte(char16_t c) {
     return c >= 0xDC80 && c <= 0xDCFF;

@@ -154,7 +154,7 @@ TEST_F(CliCheckTest, UnreadableFileAndUsageErrors) {
     ASSERT_EQ(document.at("files").size(), 2u) << json.out;
     const nlohmann::json& unreadable = document.at("files").at(0);
     EXPECT_EQ(unreadable.at("status"), "unreadable");
-    EXPECT_EQ(unreadable.at("path"), (temp / "none.obd").string());
+    EXPECT_EQ(fs::path(unreadable.at("path").get<std::string>()), temp / "none.obd");
     EXPECT_NE(unreadable.at("message").get<std::string>().find("none.obd"), std::string::npos);
     EXPECT_EQ(document.at("summary").at("unreadable"), 1);
 
@@ -241,7 +241,7 @@ TEST(CliCheck, JsonPathsMapBackToTheNames) {
     for (size_t k = 0; k < names.size(); ++k) {
         // The finding's line tells the files apart: {Topic} on line k + 1.
         std::vector<std::string_view> lines(k, "fine");
-        lines.push_back("{Topic}");
+        lines.emplace_back("{Topic}");
         WriteBytes(temp / names[k], Crlf(lines));
         args.push_back((temp / names[k]).string());
     }
