@@ -20,13 +20,9 @@ bool IsKeptByte(char16_t c) {
 // Valid UTF-8 that holds a character of three bytes or more, as Japanese
 // text in UTF-8 does; code page 932 text is valid UTF-8 only by chance, and
 // then hardly over more than a few characters. A sample cut inside a
-// character ends at its last ASCII byte.
+// character ends before it.
 bool IsUtf8(std::string_view start, bool cut) {
-    if (cut) {
-        const auto last = std::ranges::find_if(start.rbegin(), start.rend(),
-                                               [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        start = start.substr(0, static_cast<size_t>(start.rend() - last));
-    }
+    if (cut) start = start.substr(0, Utf8CompleteEnd(start));
     const std::u16string text = Utf8ToUtf16(start);
     return std::ranges::none_of(text, IsKeptByte) && std::ranges::any_of(text, [](char16_t c) { return c >= 0x800; });
 }
@@ -60,6 +56,17 @@ bool IsUtf16(std::string_view start, bool littleEndian) {
 }
 
 }  // namespace
+
+size_t Utf8CompleteEnd(std::string_view bytes) {
+    for (size_t back = 1; back <= std::min<size_t>(3, bytes.size()); ++back) {
+        const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if (b < 0x80) return bytes.size();
+        if (b < 0xC0) continue;
+        const size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        return length > back ? bytes.size() - back : bytes.size();
+    }
+    return bytes.size();
+}
 
 TFileEncoding GuessEncoding(std::string_view start, bool cut) {
     if (start.starts_with("\xFF\xFE")) return TFileEncoding::Utf16Le;

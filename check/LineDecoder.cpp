@@ -14,19 +14,6 @@ namespace {
 // can be (pages the system gives only once they are written).
 constexpr size_t kLongLine = size_t{1} << 20;
 
-// Where the bytes stop being whole characters of UTF-8: at a lead byte
-// among the last three whose character the bytes do not finish.
-size_t Utf8CompleteEnd(std::string_view bytes) {
-    for (size_t back = 1; back <= std::min<size_t>(3, bytes.size()); ++back) {
-        const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
-        if (b < 0x80) return bytes.size();
-        if (b < 0xC0) continue;
-        const size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-        return length > back ? bytes.size() - back : bytes.size();
-    }
-    return bytes.size();
-}
-
 }  // namespace
 
 void TLineDecoder::Start(bool wholeBytes) {

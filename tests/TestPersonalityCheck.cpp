@@ -314,3 +314,29 @@ TEST(PersonalityCheck, NameCaseOfTheFolderIsOneNote) {
               Sorted({{"c.obc", 6, 1, "name-case", "note"}, {"c.obc", 14, 1, "name-case", "note"}}));
 }
 #endif
+
+// A line longer than the blocks it is read in is decoded across them: a
+// character cut at a block's end is one character, in code page 932 and
+// in UTF-8, and columns count on past it.
+TEST(PersonalityCheck, LongLinesAreDecodedAcrossBlocks) {
+    std::string sjis = "a";
+    for (int i = 0; i < 40000; ++i) sjis += Sjis("ポ");
+    std::string utf8 = "b";
+    for (int i = 0; i < 30000; ++i) utf8 += "\xE3\x81\x93";  // "こ"
+    struct Case {
+        std::string bytes;
+        std::vector<TPlanted> expected;
+    };
+    const Case cases[] = {
+        {sjis + "{x\r\n", {{"t.obd", 1, 40002, "brace-count", "error"}}},
+        {"z" + sjis + "\x81\r\n", {{"t.obd", 1, 40003, "not-cp932", "error"}}},
+        {utf8 + "{x\r\n", {{"t.obd", 0, 0, "wrong-encoding", "error"}, {"t.obd", 1, 30002, "brace-count", "error"}}},
+        {"c" + utf8 + "{x\r\n",
+         {{"t.obd", 0, 0, "wrong-encoding", "error"}, {"t.obd", 1, 30003, "brace-count", "error"}}},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        WriteBytes(temp / "t.obd", c.bytes);
+        EXPECT_EQ(Planted(Check({temp / "t.obd"}), temp.Path()), Sorted(c.expected)) << c.bytes.size();
+    }
+}
