@@ -21,6 +21,30 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // conversion, or only those.
 enum class TReadReports { AllButTwiceConverted, TwiceConvertedOnly };
 
+// Tells the sink how many of the file's bytes the lines read so far took,
+// breaks included, for a caller that shows the check's progress.
+class TReadProgress {
+public:
+    TReadProgress(const std::filesystem::path& path, const std::string& shown, TFindingSink& sink)
+        : shown_(shown), sink_(sink) {
+        std::error_code ec;
+        size_ = std::filesystem::file_size(path, ec);
+        if (ec) size_ = 0;
+        sink_.Reading(shown_, 0, size_);
+    }
+
+    void Line(TAnsiView line, TLineBreak end) {
+        read_ += line.Bytes().size() + (end == TLineBreak::CrLf ? 2 : end == TLineBreak::End ? 0 : 1);
+        sink_.Reading(shown_, read_, size_);
+    }
+
+private:
+    const std::string& shown_;
+    TFindingSink& sink_;
+    std::uintmax_t size_ = 0;
+    std::uintmax_t read_ = 0;
+};
+
 // One read of the file. The line checks of a second conversion are left to
 // their own read, made only when they are not the file's rule (see
 // CheckDataFile), so that memory holds one line either way.
@@ -34,12 +58,15 @@ public:
     // without a key, or with another key than the one given.
     bool Run() {
         TLineReader reader(path_, kInputLimit);
+        TReadProgress progress(path_, shown_, sink_);
         TAnsiText raw;
-        while (reader.Next(raw)) {
+        while (!sink_.StopRequested() && reader.Next(raw)) {
+            progress.Line(raw, reader.LastBreak());
             ++number_;
             if (!Line(raw)) return false;
             if (const auto end = reader.LastBreak(); end != TLineBreak::CrLf && end != TLineBreak::End) Break(end);
         }
+        if (sink_.StopRequested()) return false;
         if (reader.CutAtNul() && !nulReported_) Report(number_ + 1, 1, kNulByte);
         return true;
     }

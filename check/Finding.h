@@ -2,6 +2,7 @@
 // What a check of a personality finds: where, how serious, a stable code
 // for scripts and editors, and a message for the author.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,15 @@ public:
     // A file that could not be read at all, and why; the check goes on with
     // the other files.
     virtual void Unreadable(const std::string& message) = 0;
+
+    // For a caller that shows the check as it goes and may end it early (the
+    // window); a sink that needs neither keeps these defaults.
+    // Asked before each line and each file: true ends the check there, with
+    // what was found so far reported.
+    virtual bool StopRequested() const { return false; }
+    // How far the data file shown as `shown` has been read: `read` of its
+    // `size` bytes (size 0 when it is not known).
+    virtual void Reading(const std::string& /*shown*/, std::uintmax_t /*read*/, std::uintmax_t /*size*/) {}
 };
 
 std::string_view SeverityName(TSeverity severity);  // "error", "warning", "note"

@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "check/FindingText.h"
 #include "check/PersonalityCheck.h"
 #include "cli/CliTexts.h"
 #include "cli/Console.h"
 #include "cli/ExitStatus.h"
 #include "cli/KeyFile.h"
 #include "platform/NativePath.h"
-#include "text/FillText.h"
 
 namespace orbel::cli {
 
@@ -44,23 +44,17 @@ private:
     bool unreadable_ = false;
 };
 
-// "PATH:LINE:COLUMN: severity: message [code]", as compilers write, and
-// "PATH: severity: …" for a finding about a whole file; then the counts.
+// One line per finding (check/FindingText.h), then the counts.
 class TTextSink : public TCountingSink {
 public:
     void Finish(size_t files) override {
-        std::cout << FillText(kCheckSummaryText,
-                              {std::to_string(Count(TSeverity::Error)), std::to_string(Count(TSeverity::Warning)),
-                               std::to_string(Count(TSeverity::Note)), std::to_string(files)})
+        std::cout << check::SummaryLine(Count(TSeverity::Error), Count(TSeverity::Warning), Count(TSeverity::Note),
+                                        files)
                   << "\n";
     }
 
 protected:
-    void Print(const TFinding& f) override {
-        std::cout << f.path << ":";
-        if (f.line != 0) std::cout << f.line << ":" << f.column << ":";
-        std::cout << " " << check::SeverityName(f.kind->severity) << ": " << f.message << " [" << f.kind->code << "]\n";
-    }
+    void Print(const TFinding& f) override { std::cout << check::FindingLine(f) << "\n"; }
 };
 
 // One array of objects, each written as it is found, so that memory does
