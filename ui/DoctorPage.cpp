@@ -54,7 +54,7 @@ std::optional<fs::path> DraggedPath(const QMimeData* data) {
     if (!data || !data->hasUrls()) return std::nullopt;
     for (const QUrl& url : data->urls()) {
         std::error_code ec;
-        if (const auto path = PathFromDroppedUrl(url); path && fs::exists(*path, ec)) return path;
+        if (auto path = PathFromDroppedUrl(url); path && fs::exists(*path, ec)) return path;
     }
     return std::nullopt;
 }

@@ -7,7 +7,6 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -39,6 +38,7 @@
 #include "tests/support/Personality.h"
 #include "tests/support/SickPersonality.h"
 #include "tests/support/TempFolder.h"
+#include "tests/ui/OpenedUrls.h"
 #include "tests/ui/QtPrinters.h"
 #include "tests/ui/ShownForm.h"
 #include "ui/FindingList.h"
@@ -120,18 +120,6 @@ QString Summary(const TCoreCheck& core) {
     for (const check::TFinding& f : core.findings) ++counts[static_cast<size_t>(f.kind->severity)];
     return QString::fromStdString(check::SummaryLine(counts[0], counts[1], counts[2], core.files));
 }
-
-// Records the files the page asks the desktop to open, in place of an editor.
-class TOpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    TOpenedUrls() { QDesktopServices::setUrlHandler(u"file"_s, this, "Open"); }
-    ~TOpenedUrls() override { QDesktopServices::unsetUrlHandler(u"file"_s); }
-    QList<QUrl> urls;
-
-public slots:
-    void Open(const QUrl& url) { urls << url; }
-};
 
 class DoctorPageTest : public ShownFormTest {
 protected:
@@ -478,5 +466,3 @@ TEST_F(DoctorPageTest, TheWindowStaysResponsiveDuringABigCheckAndClosingStopsIt)
 
 }  // namespace
 }  // namespace orbel::test
-
-#include "TestDoctorPage.moc"
