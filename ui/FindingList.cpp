@@ -135,7 +135,7 @@ TFindingList::TFindingList(QWidget* parent, TRowAction open, std::function<void(
     header()->setStretchLastSection(true);
     setColumnWidth(TFindingModel::kPlace, 140);
     setColumnWidth(TFindingModel::kKind, 64);
-    setColumnWidth(TFindingModel::kMessage, 250);
+    setColumnWidth(TFindingModel::kMessage, 240);
     connect(this, &QTreeView::doubleClicked, this, &TFindingList::Open);
 }
 
