@@ -181,6 +181,7 @@ TFormMain::TPageShape TFormMain::BuildDoctorPage() {
 
     BtnDoctor = MakeButton(TabDoctor, u"診断する人格の選択(&S)"_s, {64, 8, 185, 33});
     AddOkGlyph(BtnDoctor);
+    BtnDoctor->setDefault(true);
     BtnDoctorFolder = MakeButton(TabDoctor, u"フォルダの診断(&F)"_s, {256, 8, 137, 33});
     BtnDoctorCopy = MakeButton(TabDoctor, u"結果をコピー(&C)"_s, {400, 8, 145, 33});
 

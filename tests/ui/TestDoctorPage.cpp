@@ -210,6 +210,24 @@ TEST_F(DoctorPageTest, ItsControlsStandAtTheirPlacesAndTheListGrowsWithTheWindow
     EXPECT_EQ(headings, QStringList({u"場所"_s, u"種類"_s, u"内容"_s, u"コード"_s}));
     EXPECT_TRUE(form->ListDoctor->isSortingEnabled());
 
+    // BtnDoctor bears the default frame unless another button has the focus.
+    const struct {
+        QWidget* focus;
+        QPushButton* framed;
+        QPushButton* unframed;
+    } frames[] = {{form->EditDoctorKey, form->BtnDoctor, nullptr},
+                  {form->ListDoctor, form->BtnDoctor, nullptr},
+                  {form->BtnDoctorFolder, form->BtnDoctorFolder, form->BtnDoctor}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.focus->metaObject()->className());
+        f.focus->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.focus->hasFocus(); }));
+        EXPECT_TRUE(f.framed->isDefault());
+        if (f.unframed) {
+            EXPECT_FALSE(f.unframed->isDefault());
+        }
+    }
+
     const QSize listSize = form->ListDoctor->size();
     form->resize(form->size() + QSize(100, 50));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->ListDoctor->size() == listSize + QSize(100, 50); }));
