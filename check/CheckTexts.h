@@ -70,4 +70,7 @@ inline constexpr std::string_view kEncipheredTwiceText =
 // Files that cannot be checked.
 inline constexpr std::string_view kNoControlFileText = "フォルダ %1 には制御ファイル (.obc) がありません";
 
+// The counts after the findings: %1 errors, %2 warnings, %3 notes, %4 files checked.
+inline constexpr std::string_view kCheckSummaryText = "エラー %1 件、警告 %2 件、注意 %3 件 (%4 ファイル)";
+
 }  // namespace orbel::check

@@ -51,6 +51,33 @@ struct TOtherBreaks {
     }
 };
 
+// Tells the sink how many of the file's bytes the lines read so far took,
+// breaks included, for a caller that shows the check's progress.
+class TReadProgress {
+public:
+    TReadProgress(const std::filesystem::path& path, const std::string& shown, TFindingSink& sink)
+        : shown_(shown), sink_(sink) {
+        std::error_code ec;
+        size_ = std::filesystem::file_size(path, ec);
+        if (ec) size_ = 0;
+        sink_.Reading(shown_, 0, size_);
+    }
+
+    // The bytes of one line, `end` the break that ended it.
+    void Line(std::uintmax_t bytes, TLineBreak end) {
+        read_ += bytes + (end == TLineBreak::CrLf ? 2 : end == TLineBreak::End ? 0 : 1);
+        sink_.Reading(shown_, read_, size_);
+    }
+
+    std::uintmax_t Size() const { return size_; }
+
+private:
+    const std::string& shown_;
+    TFindingSink& sink_;
+    std::uintmax_t size_ = 0;
+    std::uintmax_t read_ = 0;
+};
+
 // One read of the file. The line checks of a second conversion are left to
 // their own read, made only when they are not the file's rule (see
 // CheckDataFile), so that memory holds one line either way.
@@ -69,17 +96,24 @@ public:
     // key than the one given, or enciphered twice.
     TFileStatus Run() {
         TLineReader reader(path_, kInputLimit);
-        std::error_code ec;
-        const std::uintmax_t size = std::filesystem::file_size(path_, ec);
-        TLineDecoder decoder(encoding_, ec ? kInputLimit : std::min<std::uintmax_t>(size, kInputLimit));
-        while (true) {
+        TReadProgress progress(path_, shown_, sink_);
+        const std::uintmax_t size = progress.Size() > 0 ? progress.Size() : kInputLimit;
+        TLineDecoder decoder(encoding_, std::min<std::uintmax_t>(size, kInputLimit));
+        while (!sink_.StopRequested()) {
             decoder.Start(crypt_.has_value());
-            if (!reader.NextInPieces([&](TAnsiView piece) { decoder.Take(piece); })) break;
+            std::uintmax_t bytes = 0;
+            const auto take = [&](TAnsiView piece) {
+                bytes += piece.Bytes().size();
+                decoder.Take(piece);
+            };
+            if (!reader.NextInPieces(take)) break;
             decoder.Finish();
+            progress.Line(bytes, reader.LastBreak());
             ++number_;
             if (!Line(decoder)) return TFileStatus::Enciphered;
             Break(reader.LastBreak());
         }
+        if (sink_.StopRequested()) return TFileStatus::Checked;  // ended early: what was found is reported
         if (reader.CutAtNul() && !nulReported_) Report(number_ + 1, 1, kNulByte);
         if (breaks_.lf + breaks_.cr > 0)
             Report(breaks_.line, breaks_.column, kLineBreak, FillText(kLineBreakText, {breaks_.Counts()}),

@@ -3,6 +3,7 @@
 // for scripts and editors, a message for the author, and the mechanical fix
 // when there is one.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -76,6 +77,15 @@ public:
     // Each file (or folder given) once it has been looked at, after its
     // findings and after Unreadable for one that could not be read.
     virtual void FileDone(const TFileOutcome& /*outcome*/) {}
+
+    // For a caller that shows the check as it goes and may end it early (the
+    // window); a sink that needs neither keeps these defaults.
+    // Asked before each line and each file: true ends the check there, with
+    // what was found so far reported.
+    virtual bool StopRequested() const { return false; }
+    // How far the data file shown as `shown` has been read: `read` of its
+    // `size` bytes (size 0 when it is not known).
+    virtual void Reading(const std::string& /*shown*/, std::uintmax_t /*read*/, std::uintmax_t /*size*/) {}
 };
 
 std::string_view SeverityName(TSeverity severity);    // "error", "warning", "note"

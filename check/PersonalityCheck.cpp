@@ -28,6 +28,7 @@ TPersonalityCheck::TPersonalityCheck(TFindingSink& sink, std::optional<TAnsiText
     : sink_(sink), key_(std::move(key)) {}
 
 void TPersonalityCheck::CheckPath(const fs::path& path) {
+    if (sink_.StopRequested()) return;
     std::error_code ec;
     if (fs::is_directory(path, ec))
         CheckFolder(path);
@@ -71,7 +72,8 @@ void TPersonalityCheck::CheckFolder(const fs::path& folder) {
         return;
     }
     std::ranges::sort(controls);
-    for (const fs::path& control : controls) CheckControlFile(control);
+    for (const fs::path& control : controls)
+        if (!sink_.StopRequested()) CheckControlFile(control);
 }
 
 void TPersonalityCheck::CheckControlFile(const fs::path& path) {
@@ -81,7 +83,8 @@ void TPersonalityCheck::CheckControlFile(const fs::path& path) {
         dataFiles = check::CheckControlFile(path, ShownPath(path), sink_);
         return TFileStatus::Checked;
     });
-    for (const fs::path& file : dataFiles) CheckDataFile(file);
+    for (const fs::path& file : dataFiles)
+        if (!sink_.StopRequested()) CheckDataFile(file);
 }
 
 void TPersonalityCheck::CheckDataFile(const fs::path& path) {

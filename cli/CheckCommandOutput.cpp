@@ -6,9 +6,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "cli/CliTexts.h"
+#include "check/FindingText.h"
 #include "cli/Console.h"
-#include "text/FillText.h"
 #include "text/Unicode.h"
 
 namespace orbel::cli {
@@ -27,23 +26,17 @@ std::string Escape(const char* format, unsigned value) {
     return escape;
 }
 
-// "PATH:LINE:COLUMN: severity: message [code]", as compilers write, and
-// "PATH: severity: …" for a finding about a whole file; then the counts.
+// One line per finding (check/FindingText.h), then the counts.
 class TTextOutput : public TCheckOutput {
 public:
     void Finish(size_t files) override {
-        std::cout << FillText(kCheckSummaryText,
-                              {std::to_string(Count(TSeverity::Error)), std::to_string(Count(TSeverity::Warning)),
-                               std::to_string(Count(TSeverity::Note)), std::to_string(files)})
+        std::cout << check::SummaryLine(Count(TSeverity::Error), Count(TSeverity::Warning), Count(TSeverity::Note),
+                                        files)
                   << "\n";
     }
 
 protected:
-    void Print(const TFinding& f) override {
-        std::cout << f.path << ":";
-        if (f.line != 0) std::cout << f.line << ":" << f.column << ":";
-        std::cout << " " << check::SeverityName(f.kind->severity) << ": " << f.message << " [" << f.kind->code << "]\n";
-    }
+    void Print(const TFinding& f) override { std::cout << check::FindingLine(f) << "\n"; }
 };
 
 ordered_json LineOrNull(size_t value, size_t line) {

@@ -51,7 +51,5 @@ inline constexpr std::string_view kJoinNulText = "%1 に NUL 文字があるた�
 // orbel check.
 inline constexpr std::string_view kCheckFormatText = "--format には text か json を指定してください";
 inline constexpr std::string_view kCheckNoPathText = "調べるファイルかフォルダを指定してください";
-// %1 errors, %2 warnings, %3 notes, %4 files checked.
-inline constexpr std::string_view kCheckSummaryText = "エラー %1 件、警告 %2 件、注意 %3 件 (%4 ファイル)";
 
 }  // namespace orbel::cli

@@ -305,6 +305,10 @@ TLineList ControlFile(const TRunState& run) {
 
 }  // namespace
 
+fs::path ControlFilePath(const TConversionRequest& request) {
+    return request.programFolder / ChangeFileExt(request.basicFile.filename(), ".obc");
+}
+
 TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionHost& host) {
     TRunState run;
     const TLineList basic = LoadWhole(request.basicFile);
@@ -321,7 +325,7 @@ TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionH
 
     const fs::path& programFolder = request.programFolder;
     RefuseMissingProgramFolder(programFolder);
-    const fs::path controlPath = programFolder / ChangeFileExt(request.basicFile.filename(), ".obc");
+    const fs::path controlPath = ControlFilePath(request);
     std::vector<fs::path> inputs = {request.basicFile};
     for (const TSlot& slot : run.slots)
         if (slot.found) inputs.push_back(slot.inputPath);

@@ -42,6 +42,10 @@ public:
     using EOrbelError::EOrbelError;
 };
 
+// Where the run of `request` writes its control file: the basic file's name
+// with the extension ".obc", in the program folder.
+std::filesystem::path ControlFilePath(const TConversionRequest& request);
+
 // File errors (EFOpenError, EFCreateError, EWriteError) and EConversionRefused
 // end the run and propagate to the caller.
 TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionHost& host);

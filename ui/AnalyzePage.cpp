@@ -21,6 +21,7 @@
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/Prompts.h"
+#include "ui/UiTexts.h"
 #include "ui/UtilMain.h"
 
 using namespace Qt::StringLiterals;
@@ -50,7 +51,7 @@ bool HasVisibleText(const QString& text) {
 
 }  // namespace
 
-QWidgetList TFormMain::BuildAnalyzePage() {
+TFormMain::TPageShape TFormMain::BuildAnalyzePage() {
     TabAnalyze = AddPage(u"Analyzer"_s);
 
     MemoAnalyze = new QPlainTextEdit(TabAnalyze);
@@ -73,7 +74,9 @@ QWidgetList TFormMain::BuildAnalyzePage() {
     OnCommand(BtnAnalyze, &QPushButton::clicked, &TFormMain::BtnAnalyzeClick);
     OnCommand(BtnLinize, &QPushButton::clicked, &TFormMain::BtnLinizeClick);
 
-    return {MemoAnalyze, BtnPaste, BtnCopy, BtnAnalyze, BtnLinize};
+    return {.tabOrder = {MemoAnalyze, BtnPaste, BtnCopy, BtnAnalyze, BtnLinize},
+            .defaultButton = BtnAnalyze,
+            .status = kAnalyzePageText.toString()};
 }
 
 void TFormMain::BtnPasteClick() {

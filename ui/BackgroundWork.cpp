@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace orbel {
@@ -16,7 +17,8 @@ namespace {
 // cursor; all undone when the work ends, however it ends.
 class TBusyWindow : public QObject {
 public:
-    TBusyWindow(QWidget& window, const QWidgetList& commands) : window_(window), focus_(QApplication::focusWidget()) {
+    TBusyWindow(QWidget& window, const QWidgetList& commands, const std::function<void()>& stop)
+        : window_(window), focus_(QApplication::focusWidget()), stop_(stop) {
         for (QWidget* command : commands)
             if (command->isEnabled()) {
                 command->setEnabled(false);
@@ -36,24 +38,33 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &window_ && event->type() == QEvent::Close) {
+            if (stop_ && !closeAsked_) stop_();
+            closeAsked_ = closeAsked_ || stop_;
             event->ignore();
             return true;
         }
         return QObject::eventFilter(watched, event);
     }
 
+    // Whether the window is to close now that the work has stopped.
+    bool CloseAsked() const { return closeAsked_; }
+
 private:
     QWidget& window_;
     QList<QPointer<QWidget>> disabled_;
     QPointer<QWidget> focus_;
+    const std::function<void()>& stop_;
+    bool closeAsked_ = false;
 };
 
 }  // namespace
 
-void RunAside(QWidget& window, const QWidgetList& commands, const std::function<void()>& work) {
+void RunAside(QWidget& window, const QWidgetList& commands, const std::function<void()>& work,
+              const std::function<void()>& stop) {
     std::exception_ptr error;
+    bool closeAsked = false;
     {
-        const TBusyWindow busy(window, commands);
+        TBusyWindow busy(window, commands, stop);
         QEventLoop loop;
         std::unique_ptr<QThread> thread(QThread::create([&] {
             try {
@@ -74,7 +85,10 @@ void RunAside(QWidget& window, const QWidgetList& commands, const std::function<
         // first, since it may be waiting for this thread.
         while (!ended) loop.exec();
         thread->wait();
+        closeAsked = busy.CloseAsked();
     }
+    // Queued, so that the command that ran the work ends first.
+    if (closeAsked) QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
     if (error) std::rethrow_exception(error);
 }
 

@@ -49,6 +49,9 @@ std::invoke_result_t<Call&> OnThreadOf(QObject* context, Call&& call) {
 // and answers OnThreadOf, but its `commands` are disabled, it refuses to
 // close and shows a busy cursor, so that no click or key can start other
 // work or change this one. The focus comes back where it was.
-void RunAside(QWidget& window, const QWidgetList& commands, const std::function<void()>& work);
+// Work that can be stopped gives `stop`: closing the window then calls it,
+// and the window closes once the work has ended.
+void RunAside(QWidget& window, const QWidgetList& commands, const std::function<void()>& work,
+              const std::function<void()>& stop = {});
 
 }  // namespace orbel

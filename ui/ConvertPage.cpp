@@ -13,13 +13,14 @@
 #include "ui/Controls.h"
 #include "ui/FormConversionHost.h"
 #include "ui/Prompts.h"
+#include "ui/UiTexts.h"
 #include "ui/UtilMain.h"
 
 using namespace Qt::StringLiterals;
 
 namespace orbel {
 
-QWidgetList TFormMain::BuildConvertPage() {
+TFormMain::TPageShape TFormMain::BuildConvertPage() {
     TabConv = AddPage(u"Convert"_s);
 
     BtnConv = MakeButton(TabConv, u"人格基本ファイルの選択(&S)"_s, {64, 8, 185, 33});
@@ -41,7 +42,9 @@ QWidgetList TFormMain::BuildConvertPage() {
     LabelConvExp = MakeLabel(TabConv, u"詳細(&D):"_s, {8, 48, 42, 12}, MemoConv);
 
     OnCommand(BtnConv, &QPushButton::clicked, &TFormMain::BtnConvClick);
-    return {MemoConv, BtnConv, CheckReplaceGIF};
+    return {.tabOrder = {MemoConv, BtnConv, CheckReplaceGIF},
+            .defaultButton = BtnConv,
+            .status = kConvertPageText.toString()};
 }
 
 // Everything the run takes is chosen here, on the window's thread, before
@@ -58,7 +61,11 @@ void TFormMain::BtnConvClick() {
                                      .programFolder = *programFolder_.Folder()};
     TFormConversionHost host(*MemoConv, prompts_,
                              programFolder_.IsUserChoice() ? programFolder_.Folder() : std::nullopt);
-    RunLongWork([&] { ConversionRun(request, host); });
+    TConversionOutcome outcome = TConversionOutcome::Stopped;
+    RunLongWork([&] { outcome = ConversionRun(request, host); });
+    if (outcome != TConversionOutcome::Written) return;
+    lastControlFile_ = ControlFilePath(request);
+    MemoConv->appendPlainText(kDiagnoseConvertedText.toString());
 }
 
 }  // namespace orbel

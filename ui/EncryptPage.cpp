@@ -26,7 +26,6 @@
 #include "core/CryptBatch.h"
 #include "core/FileList.h"
 #include "platform/FileIO.h"
-#include "platform/NativePath.h"
 #include "text/FillText.h"
 #include "ui/Anchors.h"
 #include "ui/BackgroundWork.h"
@@ -34,6 +33,7 @@
 #include "ui/Prompts.h"
 #include "ui/QtText.h"
 #include "ui/RadioGroup.h"
+#include "ui/UiTexts.h"
 #include "ui/UtilMain.h"
 
 namespace fs = std::filesystem;
@@ -57,25 +57,13 @@ std::vector<fs::path> EntryPaths(const QListWidget& list) {
     return paths;
 }
 
-// The native path of a "file:" URL on this machine, byte for byte: the
-// percent-encoded path is decoded to bytes, not to UTF-16 text, so that a
-// name that is not valid UTF-8 arrives unchanged (file:///C:/… becomes
-// C:\… on Windows).
-std::optional<fs::path> LocalPath(const QUrl& url) {
-    if (!url.isLocalFile()) return std::nullopt;
-    if (!url.host().isEmpty() && url.host().compare(u"localhost"_s, Qt::CaseInsensitive) != 0) return std::nullopt;
-    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    if (bytes.isEmpty()) return std::nullopt;
-    return PathFromFileUrl(bytes.toStdString());
-}
-
 // The files among what is dragged, in the order given; folders and anything
 // that is not an existing local file are left out.
 std::vector<fs::path> DraggedFiles(const QMimeData* data) {
     std::vector<fs::path> files;
     if (!data || !data->hasUrls()) return files;
     for (const QUrl& url : data->urls())
-        if (const auto path = LocalPath(url); path && FileExists(*path)) files.push_back(*path);
+        if (const auto path = PathFromDroppedUrl(url); path && FileExists(*path)) files.push_back(*path);
     return files;
 }
 
@@ -157,7 +145,7 @@ private:
 
 }  // namespace
 
-QWidgetList TFormMain::BuildEncryptPage() {
+TFormMain::TPageShape TFormMain::BuildEncryptPage() {
     TabEncrypt = AddPage(u"Encrypt"_s);
 
     RadioGroupCrypt = new TRadioGroup(u"処理(&P)"_s, {u"暗号化(&E)"_s, u"復号(&D)"_s}, TabEncrypt);
@@ -195,15 +183,9 @@ QWidgetList TFormMain::BuildEncryptPage() {
     OnCommand(ButtonEncryptSaveList, &QPushButton::clicked, &TFormMain::ButtonEncryptSaveListClick);
     OnCommand(BtnEncrypt, &QPushButton::clicked, &TFormMain::BtnEncryptClick);
 
-    return {RadioGroupCrypt->Item(0),
-            RadioGroupCrypt->Item(1),
-            ButtonEncryptAdd,
-            ButtonEncryptDelete,
-            ButtonEncryptReadList,
-            ButtonEncryptSaveList,
-            BtnEncrypt,
-            ListEncrypt,
-            EditEncryptKey};
+    return {.tabOrder = {RadioGroupCrypt->Item(0), RadioGroupCrypt->Item(1), ButtonEncryptAdd, ButtonEncryptDelete,
+                         ButtonEncryptReadList, ButtonEncryptSaveList, BtnEncrypt, ListEncrypt, EditEncryptKey},
+            .status = kEncryptPageText.toString()};
 }
 
 void TFormMain::ButtonEncryptAddClick() {

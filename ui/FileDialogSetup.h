@@ -12,4 +12,7 @@ namespace orbel {
 // Gives `dialog` the filter and options of its kind.
 void SetUpFileDialog(QFileDialog& dialog, TQtFileDialog::TKind kind);
 
+// Gives an open dialog the filters of `filters`, the first one chosen.
+void SetFileFilters(QFileDialog& dialog, TFileFilters filters);
+
 }  // namespace orbel

@@ -9,11 +9,25 @@
 
 namespace orbel {
 
+// What an open dialog offers to choose, by its filters.
+enum class TFileFilters {
+    // "Orbel Data File (*.obd;* .txt)", "All File (*.*)": the data files the
+    // Convert and Encrypt pages take.
+    DataFiles,
+    // "Orbel Control File (*.obc)", "Orbel Data File (*.obd;*.txt)", "All File
+    // (*.*)": what the Dr.Mallow page diagnoses.
+    CheckedFiles,
+};
+
 class TFileDialog {
 public:
     virtual ~TFileDialog() = default;
     // The path chosen, or nothing when the user cancels.
     virtual std::optional<std::filesystem::path> Execute() = 0;
+    // The dialog with `filters`, opening on the file `start` when given (its
+    // folder, with its name chosen), else where it was last.
+    virtual std::optional<std::filesystem::path> Execute(TFileFilters filters,
+                                                         const std::optional<std::filesystem::path>& start) = 0;
 };
 
 class TPrompts {

@@ -25,11 +25,18 @@ QFileDialog& TQtFileDialog::Widget() {
 TQtFileDialog::~TQtFileDialog() = default;
 
 std::optional<std::filesystem::path> TQtFileDialog::Execute() {
+    return Execute(TFileFilters::DataFiles, std::nullopt);
+}
+
+std::optional<std::filesystem::path> TQtFileDialog::Execute(TFileFilters filters,
+                                                            const std::optional<std::filesystem::path>& start) {
     QFileDialog& dialog = Widget();
-    // The folder and the name last chosen, given apart: the system's dialog
+    if (kind_ == TKind::Open) SetFileFilters(dialog, filters);
+    // The folder and the name to open on, given apart: the system's dialog
     // takes a whole path as the name it shows.
-    if (!lastChosen_.isEmpty()) {
-        const QFileInfo last(lastChosen_);
+    const QString opening = start ? PathToQString(*start) : lastChosen_;
+    if (!opening.isEmpty()) {
+        const QFileInfo last(opening);
         dialog.setDirectory(last.absolutePath());
         dialog.selectFile(last.fileName());
     }

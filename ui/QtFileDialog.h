@@ -26,6 +26,8 @@ public:
     ~TQtFileDialog() override;
 
     std::optional<std::filesystem::path> Execute() override;
+    std::optional<std::filesystem::path> Execute(TFileFilters filters,
+                                                 const std::optional<std::filesystem::path>& start) override;
 
     QFileDialog& Widget();
 

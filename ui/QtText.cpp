@@ -1,6 +1,7 @@
 #include "ui/QtText.h"
 
 #include <QDir>
+#include <QUrl>
 
 #include "platform/NativePath.h"
 
@@ -21,6 +22,17 @@ QString PathToQString(const std::filesystem::path& path) {
 
 std::filesystem::path QStringToPath(const QString& text) {
     return PathFromText(QDir::toNativeSeparators(text).toStdU16String());
+}
+
+// The percent-encoded path is decoded to bytes, not to UTF-16 text, so
+// that a name that is not valid UTF-8 arrives unchanged (file:///C:/…
+// becomes C:\… on Windows).
+std::optional<std::filesystem::path> PathFromDroppedUrl(const QUrl& url) {
+    if (!url.isLocalFile()) return std::nullopt;
+    if (!url.host().isEmpty() && url.host().compare(u"localhost"_s, Qt::CaseInsensitive) != 0) return std::nullopt;
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (bytes.isEmpty()) return std::nullopt;
+    return PathFromFileUrl(bytes.toStdString());
 }
 
 }  // namespace orbel

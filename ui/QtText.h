@@ -4,7 +4,10 @@
 #include <QString>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+class QUrl;
 
 namespace orbel {
 
@@ -20,5 +23,9 @@ QString PathToQString(const std::filesystem::path& path);
 // Qt's dialogs give "/" on every system; Windows paths are kept with their
 // own separator, as the user types them.
 std::filesystem::path QStringToPath(const QString& text);
+
+// The native path of a dropped "file:" URL on this machine, byte for byte;
+// nothing for a URL that names no local file.
+std::optional<std::filesystem::path> PathFromDroppedUrl(const QUrl& url);
 
 }  // namespace orbel

@@ -4,17 +4,25 @@
 // builders, which read as the window's layout.
 #include <QStringView>
 
-#include <array>
-
 namespace orbel {
 
-// The status text of each page, by its position in the page control.
-inline constexpr std::array<QStringView, 4> kPageDescriptions = {
-    u"ver2.00 -> ver2.10 人格データ変換",
-    u"マロウ先生が人格を診断… (準備中)",
-    u"ファイルの暗号化・復号",
-    u"OrbelScript アナライザ",
-};
+// The status text of each page, shown when it comes to the front.
+inline constexpr QStringView kConvertPageText = u"ver2.00 -> ver2.10 人格データ変換";
+inline constexpr QStringView kDoctorPageText = u"マロウ先生が人格を診断…";
+inline constexpr QStringView kEncryptPageText = u"ファイルの暗号化・復号";
+inline constexpr QStringView kAnalyzePageText = u"OrbelScript アナライザ";
+
+// The Dr.Mallow page.
+inline constexpr QStringView kDiagnosingText = u"診断中: %1";  // %1 the file being read
+inline constexpr QStringView kNothingFoundText = u"問題は見つかりませんでした";
+inline constexpr QStringView kPlaceCopiedText = u"%1 をクリップボードにコピーしました";  // %1 path:line:column
+inline constexpr QStringView kFindingsCopiedText = u"結果 %1 件をクリップボードにコピーしました";
+inline constexpr QStringView kDoctorFolderCaption = u"診断するフォルダの選択";
+inline constexpr QStringView kErrorName = u"エラー";
+inline constexpr QStringView kWarningName = u"警告";
+inline constexpr QStringView kNoteName = u"注意";
+// The Convert page's last log line after a conversion is written.
+inline constexpr QStringView kDiagnoseConvertedText = u"Dr.Mallow のページで変換結果を診断できます";
 
 // Follows the version line in the About box: the maker, the terms (those of
 // the LICENSE file) and the warranty.

@@ -54,11 +54,9 @@ TFormMain::TFormMain(TPrompts& prompts, TProgramFolder programFolder)
 
     PageControl = new QTabWidget(this);
     setCentralWidget(PageControl);
+    pages_ = {BuildConvertPage(), BuildDoctorPage(), BuildEncryptPage(), BuildAnalyzePage()};
     QWidgetList tabOrder = {PageControl};
-    tabOrder += BuildConvertPage();
-    BuildDoctorPage();
-    tabOrder += BuildEncryptPage();
-    tabOrder += BuildAnalyzePage();
+    for (const TPageShape& page : pages_) tabOrder += page.tabOrder;
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     PageControl->setCurrentWidget(TabConv);
     // The page tabs have the focus when the window opens, so the first key
@@ -74,8 +72,8 @@ TFormMain::TFormMain(TPrompts& prompts, TProgramFolder programFolder)
     PlaceFrameAt(this, PlaceInside(kStartPlace, kOuterSize, screen()->availableGeometry()));
 }
 
-QWidget* TFormMain::AddPage(const QString& caption) {
-    auto* page = new QWidget;
+QWidget* TFormMain::AddPage(const QString& caption, QWidget* page) {
+    if (!page) page = new QWidget;
     PageControl->addTab(page, caption);
     return page;
 }
@@ -110,7 +108,7 @@ void TFormMain::ShowStatus(const QString& text) {
 }
 
 void TFormMain::PageControlChange() {
-    ShowStatus(kPageDescriptions.at(PageControl->currentIndex()).toString());
+    ShowStatus(pages_.at(PageControl->currentIndex()).status);
 }
 
 void TFormMain::MenuAboutClick() {
@@ -153,8 +151,8 @@ void TFormMain::RunCommand(const std::function<void()>& command) {
     }
 }
 
-void TFormMain::RunLongWork(const std::function<void()>& work) {
-    RunAside(*this, {PageControl, MainMenu}, work);
+void TFormMain::RunLongWork(const std::function<void()>& work, const std::function<void()>& stop) {
+    RunAside(*this, {PageControl, MainMenu}, work, stop);
 }
 
 // As on Windows, a page's default button shows its default frame while the
@@ -164,15 +162,14 @@ void TFormMain::RunLongWork(const std::function<void()>& work) {
 // default button once that button has had the focus.
 void TFormMain::KeepDefaultFrames() {
     defaultFrames_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        for (QPushButton* button : {BtnConv, BtnAnalyze})
-            button->setDefault(now == button || !qobject_cast<QPushButton*>(now));
+        for (const TPageShape& page : pages_)
+            if (page.defaultButton)
+                page.defaultButton->setDefault(now == page.defaultButton || !qobject_cast<QPushButton*>(now));
     });
 }
 
 QPushButton* TFormMain::DefaultButton() const {
-    if (PageControl->currentWidget() == TabConv) return BtnConv;
-    if (PageControl->currentWidget() == TabAnalyze) return BtnAnalyze;
-    return nullptr;
+    return pages_.at(PageControl->currentIndex()).defaultButton;
 }
 
 void TFormMain::keyPressEvent(QKeyEvent* event) {

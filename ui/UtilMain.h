@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "core/ProgramFolder.h"
 
@@ -26,9 +28,11 @@ class QTabWidget;
 namespace orbel {
 
 class TFileDialog;
+class TFindingList;
 class TPrompts;
 class TRadioGroup;
 class TStatusBar;
+struct TFindingRow;
 
 // The program folder of the running copy: its own folder when portable, else
 // the user's choice from the settings file.
@@ -49,7 +53,6 @@ public:
     TStatusBar* StatusBar = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QWidget* TabEncrypt = nullptr;
-    QLabel* Label1 = nullptr;
     TFileDialog* OpenDialog = nullptr;
     QPushButton* BtnConv = nullptr;
     QPlainTextEdit* MemoConv = nullptr;
@@ -78,6 +81,15 @@ public:
     // Only when the program folder is the user's choice.
     QMenu* MenuSettings = nullptr;
     QAction* MenuProgramFolder = nullptr;
+    // The Dr.Mallow page: choose a personality (a file or a folder), its
+    // key, and the list of what its check found.
+    QPushButton* BtnDoctor = nullptr;
+    QPushButton* BtnDoctorFolder = nullptr;
+    QPushButton* BtnDoctorCopy = nullptr;
+    QLabel* LabelDoctorKey = nullptr;
+    QLineEdit* EditDoctorKey = nullptr;
+    QLabel* LabelDoctorList = nullptr;
+    TFindingList* ListDoctor = nullptr;
 
     // Shows `text` in the status line's text panel.
     void ShowStatus(const QString& text);
@@ -96,6 +108,16 @@ public:
     void ButtonEncryptSaveListClick();
     void BtnEncryptClick();
 
+    // The Dr.Mallow page's commands: diagnose a chosen file or folder, copy
+    // every finding, and open the file of one (double-click or Enter).
+    void BtnDoctorClick();
+    void BtnDoctorFolderClick();
+    void BtnDoctorCopyClick();
+    void ListDoctorOpen(const TFindingRow& row);
+    // Checks a control file, folder or data file and lists what it finds;
+    // nothing while a check runs.
+    void DiagnosePath(const std::filesystem::path& path);
+
     // The Analyzer page's commands: clipboard in and out, lay out the first
     // line, join the lines back into one.
     void BtnPasteClick();
@@ -113,13 +135,22 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Each page builder creates its page's controls and returns those that
-    // take the focus, in tab order.
-    QWidgetList BuildConvertPage();
-    void BuildDoctorPage();
-    QWidgetList BuildEncryptPage();
-    QWidgetList BuildAnalyzePage();
-    QWidget* AddPage(const QString& caption);
+    // What a page's builder hands the window: the controls that take the
+    // focus in tab order, the button Enter presses while the page shows
+    // (none: Enter presses nothing) and the page's status text.
+    struct TPageShape {
+        QWidgetList tabOrder;
+        QPushButton* defaultButton = nullptr;
+        QString status;
+    };
+
+    // Each page builder creates its page's controls and connects them.
+    TPageShape BuildConvertPage();
+    TPageShape BuildDoctorPage();
+    TPageShape BuildEncryptPage();
+    TPageShape BuildAnalyzePage();
+    // Adds `page` (a plain page when none is given) with its tab caption.
+    QWidget* AddPage(const QString& caption, QWidget* page = nullptr);
     void BuildMenu();
     void BuildStatusBar();
     QPushButton* DefaultButton() const;
@@ -130,7 +161,8 @@ private:
     void ReportSettingsProblems();
     // Runs a command's long work aside, the window painting meanwhile with
     // every command unavailable (BackgroundWork.h).
-    void RunLongWork(const std::function<void()>& work);
+    // Work that can be stopped gives `stop`, which closing the window calls.
+    void RunLongWork(const std::function<void()>& work, const std::function<void()>& stop = {});
 
     // Makes `signal` of `sender` run `handler` through RunCommand.
     template <class Sender, class Signal>
@@ -140,6 +172,14 @@ private:
 
     TPrompts& prompts_;
     TProgramFolder programFolder_;
+    // By page position.
+    std::vector<TPageShape> pages_;
+    // The control file the last conversion of this run wrote, where the
+    // Dr.Mallow page's dialog opens.
+    std::optional<std::filesystem::path> lastControlFile_;
+    // The counts of the last check, which copying every finding ends with.
+    QString doctorSummary_;
+    bool diagnosing_ = false;
     bool settingsProblemsShown_ = false;
     // The watch of KeepDefaultFrames, ended before the members it reads.
     QMetaObject::Connection defaultFrames_;

@@ -5,6 +5,13 @@
 namespace orbel::test {
 
 std::optional<std::filesystem::path> TScriptedFileDialog::Execute() {
+    return Execute(TFileFilters::DataFiles, std::nullopt);
+}
+
+std::optional<std::filesystem::path> TScriptedFileDialog::Execute(TFileFilters shownFilters,
+                                                                  const std::optional<std::filesystem::path>& start) {
+    filters.push_back(shownFilters);
+    starts.push_back(start);
     ++shown;
     if (answers.empty()) {
         ADD_FAILURE() << "a file dialog was shown with no answer scripted";

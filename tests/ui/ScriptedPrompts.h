@@ -14,9 +14,14 @@ namespace orbel::test {
 class TScriptedFileDialog : public TFileDialog {
 public:
     std::optional<std::filesystem::path> Execute() override;
+    std::optional<std::filesystem::path> Execute(TFileFilters filters,
+                                                 const std::optional<std::filesystem::path>& start) override;
 
     std::deque<std::optional<std::filesystem::path>> answers;
     int shown = 0;
+    // What each showing offered and where it opened (nothing: where it was last).
+    std::vector<TFileFilters> filters;
+    std::vector<std::optional<std::filesystem::path>> starts;
 };
 
 class TScriptedPrompts : public TPrompts {

@@ -33,6 +33,7 @@
 #include "tests/ui/ShownForm.h"
 #include "tests/ui/WindowCaption.h"
 #include "text/Exception.h"
+#include "ui/FindingList.h"
 #include "ui/RadioGroup.h"
 #include "ui/StatusBar.h"
 #include "ui/UtilMain.h"
@@ -58,13 +59,15 @@ fs::path WritePersonality(const fs::path& folder) {
     return folder / "sample.txt";
 }
 
-// The log that converting WritePersonality's personality shows.
-QString PersonalityLog(const fs::path& folder) {
+// The log that converting WritePersonality's personality shows; once it is
+// written, the log's last line points to the Dr.Mallow page.
+QString PersonalityLog(const fs::path& folder, bool written) {
     const auto at = [&](const char* name) { return QString::fromStdString((folder / "sample" / name).string()); };
     QStringList lines = {"Open: " + at("talk.txt") + " ...", u"Line0: "_s, u"廃止されたタグ{Topic}"_s, u"Line2: "_s,
                          u"{} の数が合っていません"_s};
     for (const char* missing : {"a1.txt", "a2.txt", "b1.txt", "b2.txt", "c1.txt"}) lines << "NotFound: " + at(missing);
     lines << "Open: " + at("c2.dat") + " ...";
+    if (written) lines << u"Dr.Mallow のページで変換結果を診断できます"_s;
     return lines.join(u'\n');
 }
 
@@ -173,7 +176,7 @@ TEST_F(FormMainTest, EveryPageChangeByTheUserShowsThatPagesDescription) {
         QString status;
     };
     const QString convert = u"ver2.00 -> ver2.10 人格データ変換"_s;
-    const QString doctor = u"マロウ先生が人格を診断… (準備中)"_s;
+    const QString doctor = u"マロウ先生が人格を診断…"_s;
     const QString encrypt = u"ファイルの暗号化・復号"_s;
     const QString analyzer = u"OrbelScript アナライザ"_s;
     const std::vector<TStep> steps = {
@@ -344,18 +347,22 @@ TEST_F(FormMainTest, EnterPressesThePagesDefaultButtonUnlessTheFocusTakesEnterIt
     QSignalSpy conv(form->BtnConv, &QPushButton::clicked);
     QSignalSpy analyze(form->BtnAnalyze, &QPushButton::clicked);
     QSignalSpy paste(form->BtnPaste, &QPushButton::clicked);
+    QSignalSpy doctor(form->BtnDoctor, &QPushButton::clicked);
     struct TCase {
         int page;
         QWidget* focus;
         int convClicks;
         int analyzeClicks;
         int pasteClicks;
+        int doctorClicks = 0;
     };
     const std::vector<TCase> cases = {
         {kConvert, form->PageControl->tabBar(), 1, 0, 0},
         {kConvert, form->CheckReplaceGIF, 1, 0, 0},
         {kConvert, form->MemoConv, 0, 0, 0},
-        {kDoctor, form->PageControl->tabBar(), 0, 0, 0},
+        {kDoctor, form->PageControl->tabBar(), 0, 0, 0, 1},
+        {kDoctor, form->EditDoctorKey, 0, 0, 0, 1},
+        {kDoctor, form->ListDoctor, 0, 0, 0, 0},
         {kEncrypt, form->EditEncryptKey, 0, 0, 0},
         {kAnalyzer, form->PageControl->tabBar(), 0, 1, 0},
         {kAnalyzer, form->MemoAnalyze, 0, 0, 0},
@@ -367,13 +374,15 @@ TEST_F(FormMainTest, EnterPressesThePagesDefaultButtonUnlessTheFocusTakesEnterIt
         conv.clear();
         analyze.clear();
         paste.clear();
-        if (test.convClicks) prompts.open.answers = {std::nullopt};
+        doctor.clear();
+        if (test.convClicks || test.doctorClicks) prompts.open.answers = {std::nullopt};
         ClickTab(test.page);
         Focus(test.focus);
         Press(Qt::Key_Return);
         EXPECT_EQ(conv.count(), test.convClicks);
         EXPECT_EQ(analyze.count(), test.analyzeClicks);
         EXPECT_EQ(paste.count(), test.pasteClicks);
+        EXPECT_EQ(doctor.count(), test.doctorClicks);
     }
     EXPECT_EQ(form->MemoConv->toPlainText(), u"\n"_s);
 }
@@ -391,7 +400,7 @@ TEST_F(FormMainTest, ConvertRunsFromTheButtonToTheClosingMessage) {
 
         QTest::mouseClick(form->BtnConv, Qt::LeftButton);
 
-        EXPECT_EQ(Log(), PersonalityLog(inputFolder.Path()));
+        EXPECT_EQ(Log(), PersonalityLog(inputFolder.Path(), true));
         EXPECT_EQ(prompts.confirmations, QStringList{kConfirmation});
         EXPECT_EQ(prompts.messages, QStringList{kWritten});
         EXPECT_EQ(prompts.errors, QStringList());
@@ -436,7 +445,7 @@ TEST_F(FormMainTest, TheWindowRunsWhileItConvertsWithEveryCommandWaiting) {
     EXPECT_EQ(prompts.messages, QStringList{kWritten});
     EXPECT_EQ(prompts.errors, QStringList());
     const QStringList log = Log().split(u'\n');
-    EXPECT_EQ(log.size(), 1 + 2 * 3000 + 6);
+    EXPECT_EQ(log.size(), 1 + 2 * 3000 + 6 + 1);
     EXPECT_EQ(log.front(), "Open: " + QString::fromStdString((inputFolder / "sample" / "talk.txt").string()) + " ...");
     std::string converted;
     for (int i = 0; i < 3000; ++i) converted += Sjis("{Topic}こんにちは face.bmp\r\n");
@@ -455,7 +464,7 @@ TEST_F(FormMainTest, CancellingTheFileOrTheConfirmationWritesNothing) {
     prompts.open.answers = {basic};
     prompts.confirmAnswers = {false};
     QTest::mouseClick(form->BtnConv, Qt::LeftButton);
-    EXPECT_EQ(Log(), PersonalityLog(inputFolder.Path()));
+    EXPECT_EQ(Log(), PersonalityLog(inputFolder.Path(), false));
     EXPECT_EQ(prompts.confirmations, QStringList{kConfirmation});
 
     EXPECT_TRUE(IsEmptyFolder(programFolder.Path()));
@@ -475,7 +484,7 @@ TEST_F(FormMainTest, AnErrorInACommandReachesTheErrorReportAndTheWindowGoesOn) {
     QTest::mouseClick(form->BtnConv, Qt::LeftButton);
     EXPECT_EQ(prompts.errors.size(), 1);
     EXPECT_EQ(prompts.messages, QStringList{kWritten});
-    EXPECT_EQ(Log(), PersonalityLog(inputFolder.Path()));
+    EXPECT_EQ(Log(), PersonalityLog(inputFolder.Path(), true));
 }
 
 TEST_F(FormMainTest, RunCommandReportsEveryEscapingErrorWithTheFullStopRule) {

@@ -59,7 +59,9 @@ protected:
         QTest::mouseClick(form->BtnConv, Qt::LeftButton);
     }
 
-    QString LastLogLine() const { return form->MemoConv->toPlainText().split(u'\n').last(); }
+    // The log's last lines: the folder's note, then the pointer to the
+    // Dr.Mallow page.
+    QStringList LastLogLines() const { return form->MemoConv->toPlainText().split(u'\n').last(2); }
 };
 
 TEST_F(InstalledFormTest, TheFirstConversionAsksForTheFolderRemembersItAndNamesIt) {
@@ -70,7 +72,7 @@ TEST_F(InstalledFormTest, TheFirstConversionAsksForTheFolderRemembersItAndNamesI
     EXPECT_TRUE(fs::exists(chosen / "sample.obc"));
     EXPECT_TRUE(fs::exists(chosen / "sample" / "t.obd"));
     EXPECT_EQ(ReadBytes(settings), "program-folder=" + chosen.string() + "\n");
-    EXPECT_EQ(LastLogLine(), Note(chosen));
+    EXPECT_EQ(LastLogLines(), QStringList({Note(chosen), u"Dr.Mallow のページで変換結果を診断できます"_s}));
     EXPECT_EQ(prompts.messages, QStringList{kWritten + u"\n\n"_s + Note(chosen)});
     EXPECT_EQ(prompts.errors, QStringList());
 

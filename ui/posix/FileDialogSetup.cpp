@@ -5,6 +5,8 @@
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 
+#include <algorithm>
+
 #include "ui/FileDialogSetup.h"
 
 using namespace Qt::StringLiterals;
@@ -13,14 +15,28 @@ namespace orbel {
 
 namespace {
 
-const QString kOrbelDataFilter = u"Orbel Data File (*.obd;* .txt)"_s;
-const QString kAllFilesFilter = u"All File (*.*)"_s;
+// Each filter's text and the extensions it means; no extensions, every file.
+struct TFilter {
+    QString text;
+    QStringList extensions;
+};
+
+const TFilter kDataFilter = {u"Orbel Data File (*.obd;* .txt)"_s, {u".obd"_s, u".txt"_s}};
+const TFilter kControlFilter = {u"Orbel Control File (*.obc)"_s, {u".obc"_s}};
+const TFilter kCheckedDataFilter = {u"Orbel Data File (*.obd;*.txt)"_s, {u".obd"_s, u".txt"_s}};
+const TFilter kAllFilesFilter = {u"All File (*.*)"_s, {}};
+
+const QList<TFilter>& FiltersOf(TFileFilters filters) {
+    static const QList<TFilter> data = {kDataFilter, kAllFilesFilter};
+    static const QList<TFilter> checked = {kControlFilter, kCheckedDataFilter, kAllFilesFilter};
+    return filters == TFileFilters::CheckedFiles ? checked : data;
+}
 
 // Qt takes a filter's patterns from the brackets of its visible text, split
 // at spaces, so "(*.obd;* .txt)" would match no data file and "(*.*)" only
 // names with a full stop. The dialog's own matching is therefore reduced to
 // greying entries, and this proxy hides and re-enables them by what the
-// chosen filter means: data files (*.obd, *.txt), or every file.
+// chosen filter means.
 class TOpenFilterProxy : public QSortFilterProxyModel {
 public:
     explicit TOpenFilterProxy(QFileDialog* dialog) : QSortFilterProxyModel(dialog), dialog_(dialog) {
@@ -31,26 +47,37 @@ public:
         return QSortFilterProxyModel::flags(index) | Qt::ItemIsEnabled;
     }
 
+    void SetFilters(TFileFilters filters) {
+        filters_ = filters;
+        invalidateFilter();
+    }
+
 protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
         const auto* files = static_cast<const QFileSystemModel*>(sourceModel());
         const QModelIndex index = files->index(row, 0, parent);
-        if (files->isDir(index) || dialog_->selectedNameFilter() != kOrbelDataFilter) return true;
+        if (files->isDir(index)) return true;
         const QString name = files->fileName(index);
-        return name.endsWith(u".obd"_s, Qt::CaseInsensitive) || name.endsWith(u".txt"_s, Qt::CaseInsensitive);
+        for (const TFilter& filter : FiltersOf(filters_))
+            if (filter.text == dialog_->selectedNameFilter())
+                return filter.extensions.isEmpty() || std::ranges::any_of(filter.extensions, [&](const QString& e) {
+                           return name.endsWith(e, Qt::CaseInsensitive);
+                       });
+        return true;
     }
 
 private:
     QFileDialog* dialog_;
+    TFileFilters filters_ = TFileFilters::DataFiles;
 };
 
 void MakeOpenDialog(QFileDialog& dialog) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({kOrbelDataFilter, kAllFilesFilter});
     auto* proxy = new TOpenFilterProxy(&dialog);
     dialog.setProxyModel(proxy);
     static_cast<QFileSystemModel*>(proxy->sourceModel())->setNameFilterDisables(true);
+    SetFileFilters(dialog, TFileFilters::DataFiles);
 }
 
 void MakeSaveDialog(QFileDialog& dialog) {
@@ -73,6 +100,13 @@ void FitDetailColumns(QFileDialog& dialog) {
 }
 
 }  // namespace
+
+void SetFileFilters(QFileDialog& dialog, TFileFilters filters) {
+    QStringList texts;
+    for (const TFilter& filter : FiltersOf(filters)) texts << filter.text;
+    dialog.setNameFilters(texts);
+    if (auto* proxy = dynamic_cast<TOpenFilterProxy*>(dialog.proxyModel())) proxy->SetFilters(filters);
+}
 
 void SetUpFileDialog(QFileDialog& dialog, TQtFileDialog::TKind kind) {
     // The filter proxy works on Qt's own dialog only.

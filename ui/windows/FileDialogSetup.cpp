@@ -15,15 +15,21 @@ namespace {
 // its own brackets, "(*.obd;* .txt)" with its space, while the data files
 // are matched by "*.obd;*.txt".
 const QStringList kOpenFilters = {u"Orbel Data File (*.obd;* .txt) (*.obd;*.txt)"_s, u"All File (*.*) (*.*)"_s};
+const QStringList kCheckedFilters = {u"Orbel Control File (*.obc) (*.obc)"_s,
+                                     u"Orbel Data File (*.obd;*.txt) (*.obd;*.txt)"_s, u"All File (*.*) (*.*)"_s};
 
 }  // namespace
+
+void SetFileFilters(QFileDialog& dialog, TFileFilters filters) {
+    dialog.setNameFilters(filters == TFileFilters::CheckedFiles ? kCheckedFilters : kOpenFilters);
+}
 
 void SetUpFileDialog(QFileDialog& dialog, TQtFileDialog::TKind kind) {
     if (kind == TQtFileDialog::TKind::Open) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setOption(QFileDialog::HideNameFilterDetails);
-        dialog.setNameFilters(kOpenFilters);
+        SetFileFilters(dialog, TFileFilters::DataFiles);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
