@@ -40,8 +40,10 @@ public:
         : mode_(mode), crypt_(mode), host_(host) {
         crypt_.SetKey(key);
         header_ = crypt_.HeaderLine();
-        RefuseUnsafeList(files);
+        // Locked first, so that the list is checked as an earlier run cut
+        // short has been put right.
         LockFolders(files);
+        RefuseUnsafeList(files);
     }
 
     // One read of the file and one write of its result: the backup is the
@@ -152,10 +154,11 @@ private:
 
     // Before any file changes, the list is checked by one rule of sameness
     // (SameFile: one identity where both names exist, one name as the file
-    // system compares names where not): no backup may be a listed file, and
-    // two listed files whose backups are one would leave one of them
-    // without a backup, unless they are one file listed twice, which keeps
-    // its first backup.
+    // system compares names where not): no backup may be another listed
+    // file (its own file's second name, as a commit cut short leaves it, is
+    // no other file), and two listed files whose backups are one would leave
+    // one of them without a backup, unless they are one file listed twice,
+    // which keeps its first backup.
     void RefuseUnsafeList(const std::vector<fs::path>& files) const {
         struct TEntry {
             fs::path file;
@@ -172,7 +175,9 @@ private:
         for (size_t k = 0; k < entries.size(); ++k) {
             const TEntry& entry = entries[k];
             for (const TEntry& listed : entries)
-                if (SameFile(entry.backupSameness, listed.fileSameness))
+                if (SameFile(entry.backupSameness, listed.fileSameness) &&
+                    (entry.backupSameness.key == listed.fileSameness.key ||
+                     !SameFile(entry.fileSameness, listed.fileSameness)))
                     Refuse(kBackupIsListedText, {DisplayPath(entry.file), DisplayPath(entry.backup)});
             for (size_t earlier = 0; earlier < k; ++earlier) {
                 const TEntry& owner = entries[earlier];

@@ -288,15 +288,19 @@ TKeptAside::TKeptAside(const fs::path& path) : path_(path) {
     std::error_code ec;
     fs::create_directory(keptFolder, ec);
     const fs::path aside = keptFolder / path.filename();
-    if (!IsRealFolder(keptFolder) || !NameIsFree(aside) || !Rename(path, aside)) throw EFCreateError(path);
+    if (!IsRealFolder(keptFolder) || !NameIsFree(aside) || !Rename(path, aside)) {
+        RemoveKeptFolderIfEmpty(keptFolder);
+        throw EFCreateError(path);
+    }
     aside_ = aside;
 }
 
 TKeptAside::~TKeptAside() {
-    if (!aside_.empty()) PutBack(true);
+    if (!settled_) PutBack(true);
 }
 
 bool TKeptAside::PutBack(bool taken) noexcept {
+    settled_ = true;
     if (aside_.empty()) {
         std::error_code ec;
         if (taken && !IsLink(path_)) fs::remove(path_, ec);
@@ -309,6 +313,7 @@ bool TKeptAside::PutBack(bool taken) noexcept {
 }
 
 void TKeptAside::Release() noexcept {
+    settled_ = true;
     if (aside_.empty() || !RenameAllowed(aside_)) return;
     std::error_code ec;
     if (fs::remove(aside_, ec)) RemoveKeptFolderIfEmpty(aside_.parent_path());

@@ -144,8 +144,8 @@ public:
     // kept folder cannot be made, or is a link; a file of that name is
     // already kept there).
     explicit TKeptAside(const std::filesystem::path& path);
-    // Puts the kept file back when neither PutBack nor Release was called;
-    // if it cannot, leaves it kept.
+    // Tries PutBack when neither PutBack nor Release was called; a file that
+    // cannot be put back stays kept.
     ~TKeptAside();
     TKeptAside(const TKeptAside&) = delete;
     TKeptAside& operator=(const TKeptAside&) = delete;
@@ -164,6 +164,7 @@ public:
 private:
     std::filesystem::path path_;
     std::filesystem::path aside_;
+    bool settled_ = false;  // PutBack or Release has been called
 };
 
 // A kept file that a run cut short left in a folder, and the name it was

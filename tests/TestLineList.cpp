@@ -292,7 +292,9 @@ TEST(KeptAside, PutsTheOldFileBackOrLetsItGoAndNeverLosesIt) {
             EXPECT_EQ(keptName.empty(), !c.existed);
             WriteFileAtomically(name, "the new backup");
             if (c.end == TEnd::Release) kept.Release();
-            if (c.end == TEnd::PutBack) EXPECT_TRUE(kept.PutBack(true));
+            if (c.end == TEnd::PutBack) {
+                EXPECT_TRUE(kept.PutBack(true));
+            }
             if (c.end == TEnd::PutBackRefused) {
                 SetRenameHook([&](const fs::path& to) { return to != name; });
                 EXPECT_FALSE(kept.PutBack(true));
