@@ -47,6 +47,21 @@ inline constexpr std::string_view kControlByteInLineText = "ファイル %2 の 
 inline constexpr std::string_view kNulInFileText = "ファイル %2 に NUL 文字があるため%1";
 inline constexpr std::string_view kFileChangedText = "ファイル %2 は読み込んだ後に別のプログラムが変更したため%1";
 inline constexpr std::string_view kCryptFolderUnlockableText = "フォルダ %2 は読み取れないかロックを受け付けないため%1";
+// A kept old backup that a run cut short (a crash, a kill, a power loss)
+// left, and that could not be put back because its name holds a backup
+// again: %2 where it is kept, %3 the name it was kept from.
+inline constexpr std::string_view kKeptBackupLeftText =
+    "ファイル %3 の古いバックアップが中断された処理により %2 に残っているため%1。"
+    "中身を確かめて、要るなら移し、要らないなら削除してください";
+// The same in the form older runs left, which does not say its name: %2 it.
+inline constexpr std::string_view kKeptFileLeftText =
+    "中断された処理が残した古いバックアップ %2 があるため%1。"
+    "中身を確かめて、要るなら移し、要らないなら削除してください";
+// An entry that failed after its old backup was moved aside, and whose old
+// backup could not be put back: %1 the failure's message, %2 the backup's
+// name, %3 where the old backup is kept.
+inline constexpr std::string_view kOldBackupKeptText =
+    "%1。ファイル %2 の古いバックアップは元に戻せなかったため %3 に残してあります";
 // The question a host asks before deciphering such a file; %1 the file.
 inline constexpr std::string_view kKeyMismatchQuestionText =
     "ファイル %1 の 1 行目は、この鍵で暗号化したときのヘッダーと一致しません。"

@@ -1,7 +1,6 @@
 #include "core/CryptBatch.h"
 
-#include <algorithm>
-#include <map>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -12,6 +11,8 @@
 #include "platform/FileSystem.h"
 #include "platform/LineFiles.h"
 #include "platform/Paths.h"
+#include "platform/SameName.h"
+#include "platform/Signals.h"
 #include "text/CodePage932.h"
 #include "text/FillText.h"
 #include "text/Unicode.h"
@@ -22,11 +23,15 @@ namespace orbel {
 
 namespace {
 
-// One spelling per file, so that "a.txt" and "./a.txt" count as the same.
-fs::path SameFileKey(const fs::path& path) {
-    std::error_code ec;
-    fs::path key = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    return ec ? path.lexically_normal() : key;
+// The message of the error on its way, for a message that adds to it.
+std::string CurrentErrorMessage() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return {};
+    }
 }
 
 class TBatchRun {
@@ -35,10 +40,10 @@ public:
         : mode_(mode), crypt_(mode), host_(host) {
         crypt_.SetKey(key);
         header_ = crypt_.HeaderLine();
-        for (const fs::path& file : files)
-            if (!file.empty()) listed_.insert(SameFileKey(file));
-        RefuseSharedBackups(files);
+        // Locked first, so that the list is checked as an earlier run cut
+        // short has been put right.
         LockFolders(files);
+        RefuseUnsafeList(files);
     }
 
     // One read of the file and one write of its result: the backup is the
@@ -54,7 +59,7 @@ public:
     void Process(const fs::path& path) {
         host_.ShowStatus(FillText(kCryptStatusText, {DisplayPath(path)}));
         const fs::path backup = ChangeFileExt(path, ".bak");
-        const fs::path backupKey = SameFileKey(backup);
+        const fs::path backupKey = NameKey(backup);
         const std::string shownPath = DisplayPath(path);
         const std::string shownBackup = DisplayPath(backup);
         // Asked before the file is opened here: on Windows, this process's
@@ -63,7 +68,6 @@ public:
         std::optional<TLineReader> reader(std::in_place, path, kInputLimit);
         const TFileIdentity read = ReadIdentity(*reader, path);
         if (!MayWrite(path)) throw EFCreateError(path);
-        if (listed_.contains(backupKey)) Refuse(kBackupIsListedText, {shownPath, shownBackup});
         // A backup's name is the program's choice, so a link there is none
         // of its business: writing through it would change another file.
         if (const auto link = LinkRefusalAt(backup)) Refuse(kBackupLinkText, {shownPath, shownBackup, link->reason});
@@ -81,25 +85,16 @@ public:
             backupOfLines.emplace(backup, BackupRules(path));
             WriteLinesOf(path, *backupOfLines);
         }
+        // Everything that can fail before a rename, the syncs included.
         result.CheckCommit();
         if (linkedBackup) linkedBackup->CheckCommit();
         if (backupOfLines) backupOfLines->CheckCommit();
         RefuseChangedSince(path, read);
-        if (!linkedBackup && !backupOfLines) {
-            result.Commit();
-            return;
-        }
-        TKeptAside oldBackup(backup);
-        try {
-            if (linkedBackup) linkedBackup->Commit();
-            if (backupOfLines) backupOfLines->Commit();
-            RefuseChangedSince(path, read);
-            result.Commit();
-        } catch (...) {
-            oldBackup.PutBack();
-            throw;
-        }
-        writtenBackups_.insert(backupKey);
+        std::function<void()> commitBackup;
+        if (linkedBackup) commitBackup = [&] { linkedBackup->Commit(); };
+        if (backupOfLines) commitBackup = [&] { backupOfLines->Commit(); };
+        CommitEntry(path, backup, read, result, commitBackup);
+        if (commitBackup) writtenBackups_.insert(backupKey);
     }
 
 private:
@@ -126,33 +121,99 @@ private:
         if (!now || !now->Unchanged(read)) Refuse(kFileChangedText, {DisplayPath(path)});
     }
 
-    // Two listed files whose backups share one name would leave one of them
-    // without a backup; the same file listed twice keeps its first one.
-    void RefuseSharedBackups(const std::vector<fs::path>& files) const {
-        std::map<fs::path, fs::path> ownerOfBackup;
+    // The renames of an entry as one step that no interrupt cuts in half:
+    // the old backup aside, the new backup in, the result in, the old
+    // backup gone. They only rename, all syncs and checks being done. A
+    // failure inside undoes what the step did: the old backup takes its
+    // name again, or, when it cannot, stays kept and the message says
+    // where; it is never deleted before the new backup is in with its
+    // result.
+    void CommitEntry(const fs::path& path, const fs::path& backup, const TFileIdentity& read, TAtomicFile& result,
+                     const std::function<void()>& commitBackup) const {
+        WithInterruptsDeferred([&] {
+            if (!commitBackup) {
+                result.Commit();
+                return;
+            }
+            TKeptAside oldBackup(backup);
+            bool backupIn = false;
+            try {
+                commitBackup();
+                backupIn = true;
+                RefuseChangedSince(path, read);
+                result.Commit();
+            } catch (...) {
+                if (!oldBackup.PutBack(backupIn))
+                    throw EBackupKept(FillText(kOldBackupKeptText, {CurrentErrorMessage(), DisplayPath(backup),
+                                                                    DisplayPath(oldBackup.KeptName())}));
+                throw;
+            }
+            oldBackup.Release();
+        });
+    }
+
+    // Before any file changes, the list is checked by one rule of sameness
+    // (SameFile: one identity where both names exist, one name as the file
+    // system compares names where not): no backup may be another listed
+    // file (its own file's second name, as a commit cut short leaves it, is
+    // no other file), and two listed files whose backups are one would leave
+    // one of them without a backup, unless they are one file listed twice,
+    // which keeps its first backup.
+    void RefuseUnsafeList(const std::vector<fs::path>& files) const {
+        struct TEntry {
+            fs::path file;
+            fs::path backup;
+            TSameness fileSameness;
+            TSameness backupSameness;
+        };
+        std::vector<TEntry> entries;
         for (const fs::path& file : files) {
             if (file.empty()) continue;
             const fs::path backup = ChangeFileExt(file, ".bak");
-            const fs::path backupKey = SameFileKey(backup);
-            if (listed_.contains(backupKey)) continue;  // refused at its entry
-            const auto [owner, added] = ownerOfBackup.emplace(backupKey, file);
-            if (!added && SameFileKey(owner->second) != SameFileKey(file))
-                Refuse(kBackupsShareNameText, {DisplayPath(owner->second), DisplayPath(file), DisplayPath(backup)});
+            entries.push_back({file, backup, SamenessOf(file), SamenessOf(backup)});
+        }
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const TEntry& entry = entries[k];
+            for (const TEntry& listed : entries)
+                if (SameFile(entry.backupSameness, listed.fileSameness) &&
+                    (entry.backupSameness.key == listed.fileSameness.key ||
+                     !SameFile(entry.fileSameness, listed.fileSameness)))
+                    Refuse(kBackupIsListedText, {DisplayPath(entry.file), DisplayPath(entry.backup)});
+            for (size_t earlier = 0; earlier < k; ++earlier) {
+                const TEntry& owner = entries[earlier];
+                if (SameFile(owner.backupSameness, entry.backupSameness) &&
+                    !SameFile(owner.fileSameness, entry.fileSameness))
+                    Refuse(kBackupsShareNameText,
+                           {DisplayPath(owner.file), DisplayPath(entry.file), DisplayPath(entry.backup)});
+            }
         }
     }
 
     // Each folder the batch writes into (beside the name as listed, and
     // beside a link's target) is locked for the whole batch, so a second run
-    // can never work on a file this one is working on.
+    // can never work on a file this one is working on. Once locked, what an
+    // earlier run cut short left there is put right first.
     void LockFolders(const std::vector<fs::path>& files) {
         std::error_code ec;
         for (const fs::path& file : files) {
             if (file.empty()) continue;
-            for (const fs::path& folder : {fs::absolute(file, ec).parent_path(), SameFileKey(file).parent_path()}) {
+            const fs::path listed = fs::absolute(file, ec);
+            for (const fs::path& folder : {listed.parent_path(), fs::weakly_canonical(listed, ec).parent_path()}) {
                 const TFolderLock lock = locks_.Take(folder);
                 if (lock == TFolderLock::Held) Refuse(kCryptFolderBusyText, {DisplayPath(folder)});
                 if (lock == TFolderLock::Unlockable) Refuse(kCryptFolderUnlockableText, {DisplayPath(folder)});
+                RefuseLeftovers(folder);
             }
+        }
+    }
+
+    // An old backup that a run cut short kept aside is put back where its
+    // name is free; one whose name holds a backup again is named to the
+    // user, as only the user can tell which of the two to keep.
+    void RefuseLeftovers(const fs::path& folder) const {
+        for (const TKeptLeftover& left : RecoverKeptFiles(folder)) {
+            if (left.from.empty()) Refuse(kKeptFileLeftText, {DisplayPath(left.kept)});
+            Refuse(kKeptBackupLeftText, {DisplayPath(left.kept), DisplayPath(left.from)});
         }
     }
 
@@ -199,8 +260,7 @@ private:
     TCrypt crypt_;
     TAnsiText header_;
     TCryptBatchHost& host_;
-    std::set<fs::path> listed_;
-    std::set<fs::path> writtenBackups_;
+    std::set<fs::path> writtenBackups_;  // by NameKey
     TFolderLocks locks_;
 };
 

@@ -41,6 +41,13 @@ public:
     using EOrbelError::EOrbelError;
 };
 
+// An entry that failed after its old backup was moved aside, when the old
+// backup could not take its name again: the message says where it is kept.
+class EBackupKept : public EOrbelError {
+public:
+    using EOrbelError::EOrbelError;
+};
+
 // The key as typed, in ANSI text. Throws ECryptRefused for a character that
 // code page 932 lacks.
 TAnsiText CryptKeyBytes(std::u16string_view key);
@@ -49,23 +56,33 @@ TAnsiText CryptKeyBytes(std::u16string_view key);
 // kCryptNoEntriesText for an empty list; otherwise kCryptStatusText with the path
 // before each file and, at the end, kCryptFinishedText as status and message.
 //
-// Before any file changes, the list is checked: two different listed files
-// must not share a backup name, and no other process may hold a folder the
-// batch writes into (each is locked until the batch ends; a folder that can
-// be written into but not locked is refused). Before a file changes it is
-// checked: it must hold no NUL byte and no byte below 32, a file to decipher
-// must start with the header line, and with the one the key makes unless the
-// host confirms, its backup name must not be a listed file nor a link, it
-// and its backup must be replaceable (else EFCreateError), and it must still
-// be the file that was read. The backup holds the file's bytes as they were,
-// with its permissions and extended attributes, and never shares its data
-// with another name of the file. A backup already written in this batch is
-// not replaced, so it keeps the state from before the batch; an entry that
-// fails leaves the old backup as it was. Memory holds one line.
+// Before any file changes, the list is checked, sameness being SameFile's
+// (SameName.h: one identity where both names exist, one name as the file
+// system compares names where not, so letter case on Windows): no backup
+// name may be a listed file, two listed files that are not one file must
+// not share a backup name, and no other process may hold a folder the batch
+// writes into (each is locked until the batch ends; a folder that can be
+// written into but not locked is refused). In each locked folder an old
+// backup that a run cut short kept aside is put back when its name is free,
+// and refused with a message naming it when its name holds a backup again.
+// Before a file changes it is checked: it must hold no NUL byte and no byte
+// below 32, a file to decipher must start with the header line, and with
+// the one the key makes unless the host confirms, its backup name must not
+// be a link, it and its backup must be replaceable (else EFCreateError; on
+// Windows a file another program has open, with any sharing, is in use),
+// and it must still be the file that was read. The backup holds the file's
+// bytes as they were, with its permissions and extended attributes, and
+// never shares its data with another name of the file. A backup already
+// written in this batch is not replaced, so it keeps the state from before
+// the batch. An entry's renames (old backup aside, new backup in, result
+// in) run as one step with interrupts deferred, after every sync and check;
+// an entry that fails leaves the file and the old backup as they were, or,
+// should the old backup not take its name again, keeps it aside and says
+// where (EBackupKept). Memory holds one line.
 //
-// The first refused or failing entry ends the batch with ECryptRefused or a
-// file error (EFOpenError, EFCreateError, EWriteError); earlier entries stay
-// done and later ones untouched.
+// The first refused or failing entry ends the batch with ECryptRefused,
+// EBackupKept or a file error (EFOpenError, EFCreateError, EWriteError);
+// earlier entries stay done and later ones untouched.
 TBatchOutcome RunCryptBatch(const std::vector<std::filesystem::path>& files, CryptMode mode, TAnsiView key,
                             TCryptBatchHost& host);
 

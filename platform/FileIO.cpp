@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <memory>
-#include <random>
 
 #include "platform/FileErrors.h"
 #include "platform/FileMetadata.h"
 #include "platform/NativeFile.h"
+#include "platform/NativePath.h"
 #include "platform/PlatformTexts.h"
 #include "text/FillText.h"
 
@@ -144,9 +144,28 @@ void ThrowUnlessReplaced(TReplaceResult result, const fs::path& requested) {
             throw EWriteError(requested);
         case TReplaceResult::NameTooLong:
             throw EFCreateError(requested, kNameTooLongReason);
+        case TReplaceResult::InUse:
+            throw EFCreateError(requested, kInUseReason);
         case TReplaceResult::Failed:
             throw EFCreateError(requested);
     }
+}
+
+TRenameHook& RenameHook() {
+    static TRenameHook hook;
+    return hook;
+}
+
+// False when a test's hook fails the change of this name.
+bool RenameAllowed(const fs::path& name) {
+    const TRenameHook& hook = RenameHook();
+    return !hook || hook(name);
+}
+
+// The commit's rename, after its checks.
+void RenameInto(TTemporaryFile& temp, const fs::path& requested, const fs::path& target, const TFolderHandle* folder) {
+    if (!RenameAllowed(target)) throw EFCreateError(requested);
+    ThrowUnlessReplaced(folder ? temp.Replace(*folder, target.filename()) : temp.Replace(target), requested);
 }
 
 constexpr size_t kWriteBlock = size_t{1} << 20;
@@ -186,17 +205,19 @@ void TAtomicFile::Flush() {
 
 void TAtomicFile::CheckCommit() {
     Flush();
+    ThrowUnlessReplaced(temp_.Prepare(), requested_);
     CheckReplaceable(requested_, target_);
+    checked_ = true;
 }
 
 void TAtomicFile::Commit() {
-    CheckCommit();
-    ThrowUnlessReplaced(temp_.Replace(target_), requested_);
+    if (!checked_) CheckCommit();
+    RenameInto(temp_, requested_, target_, nullptr);
 }
 
 void TAtomicFile::Commit(const TFolderHandle& folder) {
-    CheckCommit();
-    ThrowUnlessReplaced(temp_.Replace(folder, target_.filename()), requested_);
+    if (!checked_) CheckCommit();
+    RenameInto(temp_, requested_, target_, &folder);
 }
 
 void WriteFileAtomically(const fs::path& requested, std::string_view bytes, const TWriteRules& rules) {
@@ -212,50 +233,115 @@ TLinkedCopy::TLinkedCopy(const fs::path& source, const fs::path& target, const T
     if (!temp_.IsOpen()) throw EFCreateError(requested_);
 }
 
-void TLinkedCopy::CheckCommit() const {
+void TLinkedCopy::CheckCommit() {
+    ThrowUnlessReplaced(temp_.Prepare(), requested_);
     CheckReplaceable(requested_, target_);
+    checked_ = true;
 }
 
 void TLinkedCopy::Commit() {
-    CheckCommit();
-    ThrowUnlessReplaced(temp_.Replace(target_), requested_);
+    if (!checked_) CheckCommit();
+    RenameInto(temp_, requested_, target_, nullptr);
 }
 
 namespace {
 
-// Short whatever the kept file's name, so that it always fits.
-fs::path KeptName(const fs::path& path) {
-    static std::mt19937_64 random{std::random_device{}()};
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random()));
-    return path.parent_path() / (std::string(".orbel-kept-") + digits);
+constexpr std::string_view kKeptFolder = ".orbel-kept";
+constexpr std::string_view kOldKeptPrefix = ".orbel-kept-";
+constexpr size_t kOldKeptDigits = 16;
+
+// A kept file of the form older runs made: ".orbel-kept-<16 hex digits>".
+bool IsOldKeptName(const fs::path& name) {
+    const std::string text = PathToUtf8(name);
+    if (text.size() != kOldKeptPrefix.size() + kOldKeptDigits || !text.starts_with(kOldKeptPrefix)) return false;
+    return text.find_first_not_of("0123456789abcdef", kOldKeptPrefix.size()) == std::string::npos;
+}
+
+bool IsRealFolder(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(fs::symlink_status(path, ec));
+}
+
+bool NameIsFree(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() == fs::file_type::not_found;
+}
+
+bool Rename(const fs::path& from, const fs::path& to) {
+    if (!RenameAllowed(to)) return false;
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+// The kept folder goes once it holds nothing.
+void RemoveKeptFolderIfEmpty(const fs::path& keptFolder) {
+    std::error_code ec;
+    if (IsRealFolder(keptFolder) && fs::is_empty(keptFolder, ec) && !ec) fs::remove(keptFolder, ec);
 }
 
 }  // namespace
 
 TKeptAside::TKeptAside(const fs::path& path) : path_(path) {
     if (!FileExists(path) || IsLink(path)) return;
+    const fs::path keptFolder = path.parent_path() / kKeptFolder;
     std::error_code ec;
-    const fs::path aside = KeptName(path);
-    if (fs::exists(fs::symlink_status(aside, ec))) throw EFCreateError(path);
-    fs::rename(path, aside, ec);
-    if (ec) throw EFCreateError(path);
+    fs::create_directory(keptFolder, ec);
+    const fs::path aside = keptFolder / path.filename();
+    if (!IsRealFolder(keptFolder) || !NameIsFree(aside) || !Rename(path, aside)) {
+        RemoveKeptFolderIfEmpty(keptFolder);
+        throw EFCreateError(path);
+    }
     aside_ = aside;
 }
 
 TKeptAside::~TKeptAside() {
-    std::error_code ec;
-    if (!aside_.empty()) fs::remove(aside_, ec);
+    if (!settled_) PutBack(true);
 }
 
-void TKeptAside::PutBack() noexcept {
-    std::error_code ec;
+bool TKeptAside::PutBack(bool taken) noexcept {
+    settled_ = true;
     if (aside_.empty()) {
-        if (!IsLink(path_)) fs::remove(path_, ec);
-        return;
+        std::error_code ec;
+        if (taken && !IsLink(path_)) fs::remove(path_, ec);
+        return true;
     }
-    fs::rename(aside_, path_, ec);
-    if (!ec) aside_.clear();
+    if (!Rename(aside_, path_)) return false;
+    RemoveKeptFolderIfEmpty(aside_.parent_path());
+    aside_.clear();
+    return true;
+}
+
+void TKeptAside::Release() noexcept {
+    settled_ = true;
+    if (aside_.empty() || !RenameAllowed(aside_)) return;
+    std::error_code ec;
+    if (fs::remove(aside_, ec)) RemoveKeptFolderIfEmpty(aside_.parent_path());
+    aside_.clear();
+}
+
+std::vector<TKeptLeftover> RecoverKeptFiles(const fs::path& folder) {
+    std::vector<TKeptLeftover> left;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+         it.increment(ec))
+        if (IsOldKeptName(it->path().filename())) left.push_back({it->path(), {}});
+    const fs::path keptFolder = folder / kKeptFolder;
+    if (!IsRealFolder(keptFolder)) return left;
+    // Listed whole before any is moved, as a folder being read is not changed.
+    std::vector<fs::path> kept;
+    for (fs::directory_iterator it(keptFolder, ec), end; !ec && it != end; it.increment(ec)) kept.push_back(it->path());
+    for (const fs::path& file : kept) {
+        const fs::path from = folder / file.filename();
+        if (NameIsFree(from) && Rename(file, from)) continue;
+        left.push_back({file, from});
+    }
+    RemoveKeptFolderIfEmpty(keptFolder);
+    return left;
+}
+
+void SetRenameHook(TRenameHook hook) {
+    RenameHook() = std::move(hook);
 }
 
 void RefuseBlockedReplacement(const fs::path& path) {

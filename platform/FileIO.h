@@ -4,9 +4,11 @@
 // then replaces the target by rename.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/FileSystem.h"
 #include "text/AnsiText.h"
@@ -72,14 +74,23 @@ public:
     // anything else changes.
     void Flush();
 
-    // Writes what is gathered and checks that the target may be replaced
-    // (the checks of Commit), throwing their errors, so that a set of files
-    // can be checked whole before any of them takes its name.
+    // Does everything that can fail before the rename, throwing its error
+    // (EWriteError, EFCreateError) with the target left as it was: writes
+    // what is gathered, syncs the bytes to the disk, and makes every check
+    // the rename will meet (the target not a folder, not read-only, not
+    // marked against replacing, its name within its file system's limit;
+    // on Windows the target and the temporary each opened for deleting
+    // without sharing, so that a program holding either open, with any
+    // sharing, is found now, and the temporary then held so that none can
+    // open it). A set of files is checked whole so before the first of them
+    // takes its name.
     void CheckCommit();
 
-    // Flushes everything to the disk and renames the temporary over the
-    // target, once the target passes the checks of WriteFileAtomically;
-    // throws EWriteError or EFCreateError, the target left as it was.
+    // The rename over the target, and only that once CheckCommit has
+    // succeeded: no sync, no write, so that the renames of a set can run as
+    // one short step (WithInterruptsDeferred). Without CheckCommit first it
+    // calls it. Throws EFCreateError, the target left as it was, when the
+    // rename fails all the same (a program opened the target meanwhile).
     void Commit();
     // The same, the target being the name of the path in the held `folder`
     // (the folder the path named when it was opened).
@@ -90,6 +101,7 @@ private:
     std::filesystem::path target_;
     TTemporaryFile temp_;
     std::string block_;
+    bool checked_ = false;
 };
 
 // `target` given the data of the existing file `source`, atomically: the
@@ -104,37 +116,79 @@ class TLinkedCopy {
 public:
     TLinkedCopy(const std::filesystem::path& source, const std::filesystem::path& target,
                 const TWriteRules& rules = {});
-    // Checks, as Commit will, that the target may be replaced.
-    void CheckCommit() const;
+    // As TAtomicFile's: everything that can fail before the rename (a copy
+    // synced, and held on Windows; a second name tried for deleting), and
+    // every check of the target.
+    void CheckCommit();
+    // As TAtomicFile's: only the rename after CheckCommit.
     void Commit();
 
 private:
     std::filesystem::path requested_;
     std::filesystem::path target_;
     TTemporaryFile temp_;
+    bool checked_ = false;
 };
 
-// The file at a name, when there is one, moved aside to a name of its own
-// (".orbel-kept-<16 hex digits>" in the same folder) while another file
-// takes that name, so that it can be put back should a later step fail.
-// Destroyed without PutBack, it removes the kept file. Nothing holds it
-// open: on Windows a held file could not be replaced under its other names.
+// The file at a name, when there is one, moved aside while another file
+// takes that name, so that it can be put back should a later step fail. It
+// is kept under its own name in the folder ".orbel-kept" beside it, so that
+// the kept name itself says where it belongs: a run cut short (a crash, a
+// kill, a power loss) leaves nothing that RecoverKeptFiles cannot put back
+// or name. Nothing holds it open: on Windows a held file could not be
+// replaced under its other names. A kept file is never deleted until
+// Release, once what replaced it is in place.
 class TKeptAside {
 public:
-    // Throws EFCreateError when the file there cannot be moved aside.
+    // Throws EFCreateError when the file there cannot be moved aside (the
+    // kept folder cannot be made, or is a link; a file of that name is
+    // already kept there).
     explicit TKeptAside(const std::filesystem::path& path);
+    // Tries PutBack when neither PutBack nor Release was called; a file that
+    // cannot be put back stays kept.
     ~TKeptAside();
     TKeptAside(const TKeptAside&) = delete;
     TKeptAside& operator=(const TKeptAside&) = delete;
-    // The kept file takes its name again; with none kept, the file that has
-    // taken the name since is removed. Never throws: it runs while another
-    // error is on its way.
-    void PutBack() noexcept;
+
+    // The kept file takes its name again, over the file that has taken it
+    // since; with none kept, that file (`taken`: one has) is removed. False
+    // when the kept file could not be renamed back: it then stays under
+    // KeptName(), never deleted. Never throws: it runs while another error
+    // is on its way.
+    bool PutBack(bool taken) noexcept;
+    // What replaced the kept file is in place: the kept file goes.
+    void Release() noexcept;
+    // Where the file is kept; empty when none was.
+    const std::filesystem::path& KeptName() const { return aside_; }
 
 private:
     std::filesystem::path path_;
     std::filesystem::path aside_;
+    bool settled_ = false;  // PutBack or Release has been called
 };
+
+// A kept file that a run cut short left in a folder, and the name it was
+// kept from (empty for a kept file of an older form, ".orbel-kept-<16 hex
+// digits>", whose name says nothing).
+struct TKeptLeftover {
+    std::filesystem::path kept;
+    std::filesystem::path from;
+};
+
+// Called by a run that has locked `folder` (TFolderLocks), before it works
+// there: every kept file whose name is free is put back under it, and those
+// that cannot be (their name was taken again: the run was cut after the new
+// file took it) are returned for the run to name to the user. None is
+// deleted.
+std::vector<TKeptLeftover> RecoverKeptFiles(const std::filesystem::path& folder);
+
+// For tests: `hook` is called with the new name before each change of a
+// name a commit makes (TAtomicFile::Commit, TLinkedCopy::Commit and
+// TKeptAside's moves, the removal of a kept file), and false from it makes
+// that change fail as the system's refusal would; a test may also interrupt
+// or end the process there. The programs set none.
+using TRenameHook = std::function<bool(const std::filesystem::path& name)>;
+void SetRenameHook(TRenameHook hook);
 
 // Throws EFCreateError, as the write's own checks would, when the existing
 // file is marked against being replaced (append-only, immutable) or held

@@ -17,7 +17,7 @@ bool CopyExtendedAttributes(const std::filesystem::path& model, std::intptr_t ha
 enum class TReplaceBlocker {
     None,
     Protected,  // marked append-only or immutable: no rename may replace it
-    InUse,      // another program holds it open and shares no deleting
+    InUse,      // another program holds it open (on Windows, with any sharing)
 };
 
 // What would make replacing the existing file fail, asked before anything

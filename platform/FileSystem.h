@@ -27,9 +27,10 @@ bool MayWrite(const std::filesystem::path& path);
 bool NameFits(const std::filesystem::path& path);
 
 enum class TReplaceResult {
-    Replaced,
+    Replaced,  // of Prepare: ready to take its name
     NameTooLong,
     WriteFailed,  // the bytes could not be flushed to the disk
+    InUse,        // another program has it open, so that it could not take its name
     Failed,
 };
 
@@ -54,7 +55,9 @@ public:
         : path_(std::move(other.path_)),
           handle_(std::exchange(other.handle_, -1)),
           folder_(std::exchange(other.folder_, -1)),
-          note_(std::exchange(other.note_, -1)) {}
+          note_(std::exchange(other.note_, -1)),
+          linked_(other.linked_),
+          prepared_(other.prepared_) {}
 
     // A temporary file in `folder` that holds the data of the existing file
     // `source` (a link there is followed): the same data under a second name
@@ -69,13 +72,22 @@ public:
     const std::filesystem::path& Path() const { return path_; }
 
     // Writes every byte; false on any failure. The bytes reach the disk by
-    // Replace.
+    // Prepare.
     bool Write(std::string_view bytes);
 
-    // Flushes the file to the disk, closes it and renames it over `target` (a
-    // link there is replaced as a name, never followed). Should the target
-    // already be this very file under its other name, the temporary name is
-    // removed all the same.
+    // Does all that can fail before the rename itself, and returns Replaced
+    // when the file is ready to take its name: its bytes are flushed to the
+    // disk, and on Windows a file written here is then held open for
+    // deleting without sharing, so that a program that has it open (a
+    // scanner) is found now and none can open it until it is renamed; a
+    // second name of another file is only tried so and left as it is held.
+    TReplaceResult Prepare();
+
+    // Renames the file over `target` (a link there is replaced as a name,
+    // never followed) and closes it. Once Prepare has succeeded it only
+    // renames, with no flush; before, it calls Prepare first. Should the
+    // target already be this very file under its other name, the temporary
+    // name is removed all the same.
     TReplaceResult Replace(const std::filesystem::path& target);
     // The same for the name `name` in the held folder.
     TReplaceResult Replace(const TFolderHandle& folder, const std::filesystem::path& name);
@@ -93,6 +105,8 @@ private:
     std::intptr_t handle_ = -1;
     std::intptr_t folder_ = -1;  // the held folder it is named in, when it is made in one
     int note_ = -1;              // its note for the interrupt handlers (Signals.h)
+    bool linked_ = false;        // a second name of the source (LinkOrCopy), not a file of its own
+    bool prepared_ = false;      // Prepare has succeeded
 };
 
 enum class TFolderLock {

@@ -15,11 +15,18 @@ fs::path NameKey(const fs::path& path) {
     return FoldNameCase(ec ? path.lexically_normal() : key);
 }
 
+TSameness SamenessOf(const fs::path& path) {
+    return {IdentityOf(path), NameKey(path)};
+}
+
+bool SameFile(const TSameness& a, const TSameness& b) {
+    if (a.identity && b.identity)
+        return a.identity->device == b.identity->device && a.identity->fileNumber == b.identity->fileNumber;
+    return a.key == b.key;
+}
+
 bool SameFile(const fs::path& a, const fs::path& b) {
-    const std::optional<TFileIdentity> first = IdentityOf(a);
-    const std::optional<TFileIdentity> second = IdentityOf(b);
-    if (first && second) return first->device == second->device && first->fileNumber == second->fileNumber;
-    return NameKey(a) == NameKey(b);
+    return SameFile(SamenessOf(a), SamenessOf(b));
 }
 
 }  // namespace orbel

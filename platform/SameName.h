@@ -7,6 +7,9 @@
 // system compares names: byte for byte on POSIX, without regard to letter
 // case on Windows, where Talk.txt and talk.txt are one file.
 #include <filesystem>
+#include <optional>
+
+#include "platform/FileIdentity.h"
 
 namespace orbel {
 
@@ -23,5 +26,16 @@ std::filesystem::path FoldNameCase(const std::filesystem::path& path);
 // True when the two names are one file: by identity when both exist, by
 // their keys otherwise.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// What SameFile asks of one name, asked once, for a name compared with many
+// (every listed file with every other): the file's identity when it exists,
+// and its NameKey.
+struct TSameness {
+    std::optional<TFileIdentity> identity;
+    std::filesystem::path key;
+};
+TSameness SamenessOf(const std::filesystem::path& path);
+// SameFile's rule on what was asked.
+bool SameFile(const TSameness& a, const TSameness& b);
 
 }  // namespace orbel

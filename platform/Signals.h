@@ -16,7 +16,8 @@ void RemoveTemporariesOnInterrupt();
 
 // A temporary file for the handlers to remove: `folder` the folder handle
 // its name is relative to (kNoFolderHandle for a name relative to the
-// current folder, or a whole path), `file` its open handle. The note lasts
+// current folder, or a whole path), `file` its open handle (on Windows
+// INVALID_HANDLE_VALUE for one that is not held open). The note lasts
 // until ForgetTemporary. A process holds few temporaries at once; beyond a
 // fixed number they go unnoted (the next run in their folder removes them).
 inline constexpr std::intptr_t kNoFolderHandle = -1;
@@ -24,9 +25,13 @@ int NoteTemporary(std::intptr_t folder, const std::filesystem::path& name, std::
 // Takes back a note of NoteTemporary; -1 (no note) is ignored.
 void ForgetTemporary(int note);
 
-// Runs `work` with the interrupts held back on this thread (delivered once it
-// returns), so that a temporary is made and noted as one. On Windows, whose
-// interrupts arrive on a thread of their own, it only runs `work`.
+// Runs `work` with the interrupts held back (delivered once it returns or
+// throws), so that what it does is never cut in half by one: a temporary
+// made and noted as one, or the renames of a commit. On POSIX the signals
+// are blocked on this thread; on Windows, whose interrupts arrive on a
+// thread of their own, the handler waits until `work` is done, and once it
+// has begun no further `work` starts. `work` is to be short: it never
+// syncs, and it may be nested.
 void WithInterruptsDeferred(const std::function<void()>& work);
 
 }  // namespace orbel

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <optional>
+#include <random>
+
 #include "core/CryptBatch.h"
 #include "platform/FileErrors.h"
+#include "platform/FileIO.h"
 #include "platform/NativePath.h"
 #include "reference/ProcessListReference.h"
 #include "tests/support/AnsiTestText.h"
@@ -356,5 +360,229 @@ TEST_F(CryptBatchTest, ForeignHeaderIsPutToTheHost) {
             EXPECT_FALSE(fs::exists(folder / "a.bak"));
         }
         EXPECT_EQ(host.asked, c.asked ? std::vector<std::string>{file.string()} : std::vector<std::string>{});
+    }
+}
+
+// Letter case counts as the file system counts it: on Windows Talk.txt and
+// talk.obd would share one backup, and a.txt and A.TXT are one file listed
+// twice, enciphered twice with the backup from before the batch; on POSIX
+// each is a file of its own with a backup of its own.
+TEST_F(CryptBatchTest, LetterCaseCountsAsTheFileSystemCountsIt) {
+#ifdef _WIN32
+    constexpr bool kCaseFolds = true;
+#else
+    constexpr bool kCaseFolds = false;
+#endif
+    const fs::path talk = temp / "Talk.txt";
+    const fs::path obd = temp / "talk.obd";
+    WriteBytes(talk, "talk\r\n");
+    WriteBytes(obd, "obd\r\n");
+    if (kCaseFolds) {
+        ExpectFailure<ECryptRefused>({talk, obd}, CryptMode::Encipher, "k",
+                                     "ファイル " + talk.string() + " と " + obd.string() +
+                                         " のバックアップが同じ名前 " + (temp / "talk.bak").string() +
+                                         " になるため暗号化できません");
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Talk.txt", "talk.obd"}));
+    } else {
+        EXPECT_EQ(Batch({talk, obd}, CryptMode::Encipher, "k"), TBatchOutcome::Finished);
+        EXPECT_EQ(ReadBytes(temp / "Talk.bak"), "talk\r\n");
+        EXPECT_EQ(ReadBytes(temp / "talk.bak"), "obd\r\n");
+    }
+
+    TempFolder folder;
+    const fs::path lower = folder / "a.txt";
+    const fs::path upper = folder / "A.TXT";
+    WriteBytes(lower, "abc\r\n");
+    if (!kCaseFolds) WriteBytes(upper, "ABC\r\n");
+    EXPECT_EQ(Batch({lower, upper}, CryptMode::Encipher, "k"), TBatchOutcome::Finished);
+    const TLineList once = Process(CryptMode::Encipher, "k", {"abc"});
+    if (kCaseFolds) {
+        EXPECT_EQ(ReadBytes(lower), Crlf(Process(CryptMode::Encipher, "k", once)));
+        EXPECT_EQ(ReadBytes(folder / "a.bak"), "abc\r\n") << "the backup from before the batch";
+    } else {
+        EXPECT_EQ(ReadBytes(lower), Crlf(once));
+        EXPECT_EQ(ReadBytes(folder / "a.bak"), "abc\r\n");
+        EXPECT_EQ(ReadBytes(folder / "A.bak"), "ABC\r\n");
+    }
+}
+
+namespace {
+
+// Fails the `failAt`-th change of a name a commit makes (counted from 0),
+// and the one after it too when `alsoNext`, as the system would refuse them.
+class FailingRenames {
+public:
+    FailingRenames(size_t failAt, bool alsoNext) {
+        SetRenameHook([=, this](const fs::path&) {
+            const size_t call = calls_++;
+            return call != failAt && !(alsoNext && call == failAt + 1);
+        });
+    }
+    ~FailingRenames() { SetRenameHook({}); }
+    FailingRenames(const FailingRenames&) = delete;
+    FailingRenames& operator=(const FailingRenames&) = delete;
+    size_t Calls() const { return calls_; }
+
+private:
+    size_t calls_ = 0;
+};
+
+}  // namespace
+
+// An entry's commit changes four names: the old backup aside, the new backup
+// in, the result in, the old backup gone. A failure at any of them undoes
+// what the step did; when the old backup cannot take its name again it
+// stays kept, the message says where, and the next batch names it until the
+// user has looked at it.
+TEST_F(CryptBatchTest, AFailedRenameUndoesTheEntryAndNeverDeletesTheOldBackup) {
+    const fs::path file = temp / "a.txt";
+    const fs::path backup = temp / "a.bak";
+    const fs::path kept = temp / ".orbel-kept" / "a.bak";
+    const std::string enciphered = Crlf(Process(CryptMode::Encipher, "k", {"plain"}));
+    struct Case {
+        const char* what;
+        size_t failAt;
+        bool putBackFails;
+        std::string message;
+        std::string file;
+        std::string backup;
+        bool keptLeft;
+    };
+    const Case cases[] = {
+        {"old backup aside", 0, false, EFCreateError(backup).Message(), "plain\r\n", "old\r\n", false},
+        {"new backup in", 1, false, EFCreateError(backup).Message(), "plain\r\n", "old\r\n", false},
+        {"result in", 2, false, EFCreateError(file).Message(), "plain\r\n", "old\r\n", false},
+        {"result in, put-back refused", 2, true,
+         EFCreateError(file).Message() + "。ファイル " + backup.string() +
+             " の古いバックアップは元に戻せなかったため " + kept.string() + " に残してあります",
+         "plain\r\n", "plain\r\n", true},
+        {"old backup not removed", 3, false, "", enciphered, "plain\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove_all(temp / ".orbel-kept", ec);
+        fs::remove(file);
+        fs::remove(backup);  // the last case may have left it a second name of the file
+        WriteBytes(file, "plain\r\n");
+        WriteBytes(backup, "old\r\n");
+        std::string message;
+        {
+            const FailingRenames failing(c.failAt, c.putBackFails);
+            try {
+                Batch({file}, CryptMode::Encipher, "k");
+            } catch (const Exception& e) {
+                message = e.Message();
+            }
+        }
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(ReadBytes(file), c.file);
+        EXPECT_EQ(ReadBytes(backup), c.backup);
+        EXPECT_EQ(fs::exists(kept), c.keptLeft);
+        if (!c.keptLeft) {
+            EXPECT_EQ(Names(), (std::vector<std::string>{"a.bak", "a.txt"})) << "no temporary, no kept folder";
+            continue;
+        }
+        EXPECT_EQ(ReadBytes(kept), "old\r\n") << "never deleted";
+        host = {};
+        ExpectFailure<ECryptRefused>({file}, CryptMode::Encipher, "k",
+                                     "ファイル " + backup.string() + " の古いバックアップが中断された処理により " +
+                                         kept.string() +
+                                         " に残っているため暗号化できません。中身を確かめて、要るなら移し、"
+                                         "要らないなら削除してください");
+        EXPECT_EQ(ReadBytes(kept), "old\r\n");
+        EXPECT_EQ(ReadBytes(file), c.file) << "refused before any change";
+    }
+}
+
+// For a failure at any change of a name in a batch, and a put-back that may
+// fail too: every file and backup is the old one or the new one, never
+// neither, a file is new only with its new backup, the entries before are
+// done and those after untouched, and every text that was in some file
+// before is in some file after.
+TEST_F(CryptBatchTest, AFailureAnywhereInTheCommitLosesNoText) {
+    std::mt19937 random(29);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        TempFolder folder;
+        const size_t count = 2 + random() % 3;
+        std::vector<fs::path> files;
+        std::vector<std::string> plain;
+        std::vector<std::optional<std::string>> oldBackup;
+        for (size_t k = 0; k < count; ++k) {
+            files.push_back(folder / ("f" + std::to_string(k) + ".txt"));
+            plain.push_back("text " + std::to_string(k) + (random() % 2 ? "\r\n" : "\n"));
+            WriteBytes(files[k], plain[k]);
+            oldBackup.emplace_back();
+            if (random() % 3 != 0) {
+                oldBackup[k] = "old backup " + std::to_string(k) + "\r\n";
+                WriteBytes(fs::path(files[k]).replace_extension(".bak"), *oldBackup[k]);
+            }
+        }
+        size_t calls = 0;
+        {
+            const FailingRenames counting(size_t(-1), false);
+            Batch(files, CryptMode::Encipher, "k");
+            calls = counting.Calls();
+        }
+        for (size_t k = 0; k < count; ++k) {
+            WriteBytes(files[k], plain[k]);
+            const fs::path bak = fs::path(files[k]).replace_extension(".bak");
+            if (oldBackup[k])
+                WriteBytes(bak, *oldBackup[k]);
+            else
+                fs::remove(bak);
+        }
+        const size_t failAt = random() % calls;
+        const bool alsoNext = random() % 2 == 0;
+        std::string failure;
+        {
+            const FailingRenames failing(failAt, alsoNext);
+            try {
+                Batch(files, CryptMode::Encipher, "k");
+            } catch (const Exception& e) {
+                failure = e.Message();
+            }
+        }
+        SCOPED_TRACE("change " + std::to_string(failAt) + (alsoNext ? " and the next" : "") + " failed: " + failure);
+        const bool failed = !failure.empty();
+        bool seenOld = false;
+        for (size_t k = 0; k < count; ++k) {
+            SCOPED_TRACE(k);
+            const fs::path bak = fs::path(files[k]).replace_extension(".bak");
+            const fs::path kept = folder / ".orbel-kept" / bak.filename();
+            const std::string now = ReadBytes(files[k]);
+            bool cut = false;
+            const std::string newText =
+                Crlf(Process(CryptMode::Encipher, "k", TLineList::FromText("text " + std::to_string(k), cut)));
+            const std::string newBackup = "text " + std::to_string(k) + "\r\n";
+            const bool isNew = now == newText;
+            ASSERT_TRUE(isNew || now == plain[k]) << "the file is the old one or the new one";
+            EXPECT_FALSE(isNew && seenOld) << "no entry after the failing one is done";
+            seenOld = seenOld || !isNew;
+            const std::optional<std::string> bakNow = fs::exists(bak) ? std::optional(ReadBytes(bak)) : std::nullopt;
+            const std::optional<std::string> keptNow = fs::exists(kept) ? std::optional(ReadBytes(kept)) : std::nullopt;
+            if (isNew) {
+                EXPECT_EQ(bakNow, newBackup) << "a new file has its new backup";
+            } else {
+                // Or none, its old one kept and named: a put-back that failed.
+                EXPECT_TRUE(bakNow == oldBackup[k] || bakNow == newBackup || (!bakNow && keptNow))
+                    << "the old backup or the new one";
+            }
+            if (!isNew && oldBackup[k] && bakNow != oldBackup[k]) {
+                EXPECT_EQ(keptNow, oldBackup[k]) << "the old backup of a file left old is kept when not in its place";
+            }
+            if (keptNow) {
+                EXPECT_EQ(keptNow, oldBackup[k]);
+            }
+            const std::string plainLine = "text " + std::to_string(k);
+            EXPECT_TRUE(now.find(plainLine) != std::string::npos ||
+                        (bakNow && bakNow->find(plainLine) != std::string::npos))
+                << "the file's text is in the file or its backup";
+        }
+        EXPECT_EQ(failed, seenOld) << "a batch that failed stopped at an entry left old";
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".orbel-") && entry.path().extension() == ".tmp")
+                << "no temporary left: " << entry.path();
     }
 }

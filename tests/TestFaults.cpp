@@ -18,6 +18,7 @@
 #include "platform/FileIO.h"
 #include "platform/FileSystem.h"
 #include "platform/LineFiles.h"
+#include "platform/Signals.h"
 #include "tests/support/FakeConversionHost.h"
 #include "tests/support/Personality.h"
 #include "tests/support/TempFolder.h"
@@ -391,4 +392,81 @@ TEST_F(Faults, ByteOrderMarkAndUnusualLineBreaksAreKept) {
     EXPECT_EQ(Convert(), "done");
     EXPECT_EQ(ReadBytes(prog / "sample" / "talk.obd"), "\xEF\xBB\xBF{$:x}\r\n\r\n{$:y}\r\n\r\n");
     EXPECT_NE(ReadBytes(prog / "sample.obc").find("name\r\nSample\r\nfolder\r\nsample\r\n"), std::string::npos);
+}
+
+// An interrupt at any change of a name in a batch's commit (SIGTERM, as
+// Ctrl-C or a shutdown sends, raised there by the test's hook): an entry's
+// renames run as one step, so the process ends after it, each file with its
+// backup both old or both new, nothing kept and no temporary left. A kill
+// there, which no program can hold back, leaves every text in some file,
+// and the next run puts a kept old backup back or names it.
+TEST_F(Faults, AnInterruptInsideACommitWaitsForTheStepToEnd) {
+    const fs::path crlf = temp / "crlf.txt";
+    const fs::path lf = temp / "lf.txt";
+    const std::vector<fs::path> files = {crlf, lf};
+    const std::map<fs::path, std::string> plain = {{crlf, "first\r\n"}, {lf, "second\n"}};
+    const auto oldBackupOf = [](const fs::path& file) { return "old backup of " + file.filename().string() + "\r\n"; };
+    const auto reset = [&] {
+        std::error_code ec;
+        fs::remove_all(temp / ".orbel-kept", ec);
+        for (const fs::path& file : files) {
+            fs::remove(file);
+            fs::remove(fs::path(file).replace_extension(".bak"));
+            WriteBytes(file, plain.at(file));
+            WriteBytes(fs::path(file).replace_extension(".bak"), oldBackupOf(file));
+        }
+    };
+    // What each file and backup are once the batch is done.
+    reset();
+    ASSERT_EQ(Encipher(files), "done");
+    std::map<fs::path, std::string> done;
+    for (const fs::path& file : files) done[file] = ReadBytes(file);
+    const size_t changes = 4 * files.size();  // aside, backup in, result in, old backup gone
+
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        for (size_t at = 0; at < changes; ++at) {
+            SCOPED_TRACE(std::to_string(signal) + " at change " + std::to_string(at));
+            reset();
+            const std::string outcome = RunInChild({}, [&] {
+                RemoveTemporariesOnInterrupt();
+                size_t calls = 0;
+                SetRenameHook([&](const fs::path&) {
+                    if (calls++ == at) ::raise(signal);
+                    return true;
+                });
+                SilentCryptHost cryptHost;
+                RunCryptBatch(files, CryptMode::Encipher, "key", cryptHost);
+            });
+            EXPECT_EQ(outcome, "child ended with status " + std::to_string(signal));
+            for (const fs::path& file : files) {
+                const fs::path bak = fs::path(file).replace_extension(".bak");
+                const fs::path kept = temp / ".orbel-kept" / bak.filename();
+                const std::string now = ReadBytes(file);
+                ASSERT_TRUE(now == plain.at(file) || now == done.at(file)) << file;
+                const bool isNew = now == done.at(file);
+                const std::string bakNow = fs::exists(bak) ? ReadBytes(bak) : "<none>";
+                const std::string keptNow = fs::exists(kept) ? ReadBytes(kept) : "<none>";
+                if (signal == SIGTERM) {
+                    EXPECT_EQ(bakNow,
+                              isNew ? Crlf({plain.at(file) == "second\n" ? "second" : "first"}) : oldBackupOf(file))
+                        << file << ": the file and its backup both old or both new";
+                    EXPECT_EQ(keptNow, "<none>") << file;
+                } else {
+                    EXPECT_TRUE(bakNow == oldBackupOf(file) || keptNow == oldBackupOf(file) || isNew)
+                        << file << ": the old backup is in its place or kept";
+                    EXPECT_TRUE(isNew || now == plain.at(file));
+                }
+            }
+            if (signal == SIGTERM) {
+                for (const auto& entry : fs::directory_iterator(temp.Path()))
+                    EXPECT_FALSE(entry.path().filename().string().starts_with(".orbel-")) << entry.path();
+                continue;
+            }
+            // The next run puts back what it can, and names what it cannot.
+            const std::string next = Encipher(files);
+            EXPECT_TRUE(next == "done" ||
+                        (next.starts_with("other error: ") && next.find(".orbel-kept") != std::string::npos))
+                << next;
+        }
+    }
 }

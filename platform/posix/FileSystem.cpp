@@ -183,6 +183,7 @@ void TTemporaryFile::Hold(std::intptr_t handle) {
 
 TTemporaryFile TTemporaryFile::LinkOrCopy(const fs::path& source, const fs::path& folder) {
     TTemporaryFile linked;
+    linked.linked_ = true;
     const std::optional<TFileIdentity> identity = IdentityOf(source);
     const bool shared = identity && identity->links > 1;
     for (int attempt = 0; attempt < 8 && !shared; ++attempt) {
@@ -240,10 +241,17 @@ TReplaceResult TTemporaryFile::Replace(const TFolderHandle& folder, const fs::pa
     return ReplaceAt(folder.Native(), name);
 }
 
-TReplaceResult TTemporaryFile::ReplaceAt(std::intptr_t folder, const fs::path& target) {
+// A hard link's descriptor is read-only, which fsync takes all the same.
+TReplaceResult TTemporaryFile::Prepare() {
     if (handle_ < 0) return TReplaceResult::Failed;
+    if (!prepared_ && ::fsync(static_cast<int>(handle_)) != 0) return TReplaceResult::WriteFailed;
+    prepared_ = true;
+    return TReplaceResult::Replaced;
+}
+
+TReplaceResult TTemporaryFile::ReplaceAt(std::intptr_t folder, const fs::path& target) {
+    if (const TReplaceResult prepared = Prepare(); prepared != TReplaceResult::Replaced) return prepared;
     const int fd = static_cast<int>(handle_);
-    if (::fsync(fd) != 0) return TReplaceResult::WriteFailed;
     const fs::path name = AtName(folder_, path_);
     if (::renameat(AtFolder(folder_), name.c_str(), static_cast<int>(folder), target.c_str()) != 0)
         return errno == ENAMETOOLONG ? TReplaceResult::NameTooLong : TReplaceResult::Failed;

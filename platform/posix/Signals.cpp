@@ -80,13 +80,24 @@ void ForgetTemporary(int note) {
 }
 
 void WithInterruptsDeferred(const std::function<void()>& work) {
-    sigset_t interrupts;
-    sigset_t before;
-    sigemptyset(&interrupts);
-    for (const int signal : kInterrupts) sigaddset(&interrupts, signal);
-    ::pthread_sigmask(SIG_BLOCK, &interrupts, &before);
+    // The mask is put back however `work` ends, an exception included.
+    class TBlocked {
+    public:
+        TBlocked() {
+            sigset_t interrupts;
+            sigemptyset(&interrupts);
+            for (const int signal : kInterrupts) sigaddset(&interrupts, signal);
+            ::pthread_sigmask(SIG_BLOCK, &interrupts, &before_);
+        }
+        ~TBlocked() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+        TBlocked(const TBlocked&) = delete;
+        TBlocked& operator=(const TBlocked&) = delete;
+
+    private:
+        sigset_t before_{};
+    };
+    const TBlocked blocked;
     work();
-    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace orbel

@@ -11,11 +11,12 @@ bool CopyExtendedAttributes(const std::filesystem::path&, std::intptr_t) {
     return true;
 }
 
-// Replacing a file takes the right to delete it, which a program holding it
-// open without sharing deletion denies to every other handle.
+// Replacing a file takes the right to delete it, and a file that any other
+// handle has open cannot be renamed over, whatever sharing that handle
+// grants (deletion included): asked without sharing anything, the open fails
+// while any program holds it.
 TReplaceBlocker ReplaceBlockerOf(const std::filesystem::path& path) {
-    const HANDLE file = ::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = ::CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         ::CloseHandle(file);
         return TReplaceBlocker::None;

@@ -10,10 +10,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/Signals.h"
 
@@ -99,6 +102,41 @@ bool CopyToNewName(const fs::path& source, const fs::path& path) {
         ::SetFileAttributesW(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
     return true;
 }
+TReplaceResult FailureOfRename(DWORD error) {
+    if (error == ERROR_FILENAME_EXCED_RANGE) return TReplaceResult::NameTooLong;
+    if (error == ERROR_SHARING_VIOLATION) return TReplaceResult::InUse;
+    return TReplaceResult::Failed;
+}
+
+// Whether the file could be opened for deleting without sharing, as taking
+// its name or giving it another needs: not while another program has it
+// open, with whatever sharing. The handle is closed again at once.
+TReplaceResult TryDeleteAccess(const fs::path& path) {
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_SHARING_VIOLATION ? TReplaceResult::InUse : TReplaceResult::Failed;
+    ::CloseHandle(file);
+    return TReplaceResult::Replaced;
+}
+
+// Renames the file open for deleting over `target`: the name given as a
+// whole path, which the system turns into its own form.
+bool RenameHeld(HANDLE file, const fs::path& target) {
+    std::error_code ec;
+    const std::wstring name = fs::absolute(target, ec).native();
+    if (ec) return false;
+    const size_t nameBytes = name.size() * sizeof(wchar_t);
+    // The name ends with a NUL, which FileNameLength leaves out.
+    std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(info->FileName, name.c_str(), nameBytes + sizeof(wchar_t));
+    return ::SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != 0;
+}
+
 // A folder's identity: its volume and file index, the same under any name.
 struct TFolderIdentity {
     DWORD volume = 0;
@@ -219,6 +257,7 @@ TTemporaryFile TTemporaryFile::LinkOrCopy(const fs::path& source, const fs::path
         const std::intptr_t held = OpenHeld(made.path_, link);
         if (held != kNoHandle) {
             made.Hold(held);
+            made.linked_ = link;
             return made;
         }
         ::DeleteFileW(made.path_.c_str());
@@ -241,9 +280,40 @@ bool TTemporaryFile::Write(std::string_view bytes) {
     return handle_ >= 0 && WriteEverything(AsHandle(handle_), bytes);
 }
 
-// The file is closed before the rename, as a file open without sharing
-// cannot be renamed; MOVEFILE_WRITE_THROUGH returns once the new name is on
-// the disk. No temporary stays behind after a failure.
+// A file written here is flushed, then held open again for deleting and
+// nothing else, without sharing: from then on no other program can open it,
+// and the rename, made through that handle, meets no one. Closing it and
+// opening it again are one step for the interrupt handler, which must always
+// find the handle it is to close. A second name of the source cannot be
+// held so (the source is replaced under its own name later, which a held
+// name of its data would refuse), so it is only tried.
+TReplaceResult TTemporaryFile::Prepare() {
+    if (handle_ < 0) return TReplaceResult::Failed;
+    if (prepared_) return TReplaceResult::Replaced;
+    if (linked_) {
+        const TReplaceResult tried = TryDeleteAccess(path_);
+        prepared_ = tried == TReplaceResult::Replaced;
+        return tried;
+    }
+    if (!::FlushFileBuffers(AsHandle(handle_))) return TReplaceResult::WriteFailed;
+    DWORD error = ERROR_SUCCESS;
+    WithInterruptsDeferred([&] {
+        ForgetTemporary(std::exchange(note_, -1));
+        ::CloseHandle(AsHandle(std::exchange(handle_, kNoHandle)));
+        const HANDLE held = ::CreateFileW(path_.c_str(), DELETE | SYNCHRONIZE, 0, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        error = ::GetLastError();
+        if (held != INVALID_HANDLE_VALUE) Hold(reinterpret_cast<std::intptr_t>(held));
+    });
+    if (handle_ < 0) {
+        // Removed at once where it can be; else the next run in the folder does.
+        ::DeleteFileW(path_.c_str());
+        return error == ERROR_SHARING_VIOLATION ? TReplaceResult::InUse : TReplaceResult::Failed;
+    }
+    prepared_ = true;
+    return TReplaceResult::Replaced;
+}
+
 TReplaceResult TTemporaryFile::Replace(const fs::path& target) {
     return ReplaceAt(kNoFolderHandle, target);
 }
@@ -252,23 +322,24 @@ TReplaceResult TTemporaryFile::Replace(const TFolderHandle& folder, const fs::pa
     return ReplaceAt(kNoFolderHandle, folder.Path() / name);
 }
 
-// Windows names every file by its path: `folder` is never a handle here.
+// Windows names every file by its path: `folder` is never a handle here. No
+// temporary stays behind after a failure.
 TReplaceResult TTemporaryFile::ReplaceAt(std::intptr_t, const fs::path& target) {
-    if (handle_ < 0) return TReplaceResult::Failed;
-    // A hard link's handle may not write, and has nothing of its own to flush.
-    if (!::FlushFileBuffers(AsHandle(handle_)) && ::GetLastError() != ERROR_ACCESS_DENIED)
-        return TReplaceResult::WriteFailed;
+    if (const TReplaceResult prepared = Prepare(); prepared != TReplaceResult::Replaced) return prepared;
+    if (!linked_) {
+        if (!RenameHeld(AsHandle(handle_), target)) return FailureOfRename(::GetLastError());
+        ForgetTemporary(std::exchange(note_, -1));
+        ::CloseHandle(AsHandle(std::exchange(handle_, kNoHandle)));
+        return TReplaceResult::Replaced;
+    }
     // Closed, it can no longer be removed by a handler; the name goes below.
-    ForgetTemporary(note_);
-    ::CloseHandle(AsHandle(handle_));
-    handle_ = kNoHandle;
-    const bool moved =
-        ::MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    ForgetTemporary(std::exchange(note_, -1));
+    ::CloseHandle(AsHandle(std::exchange(handle_, kNoHandle)));
+    const bool moved = ::MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
     const DWORD error = ::GetLastError();
     // Moved over another name of itself, the temporary name may remain.
     if (!moved || Exists(path_)) ::DeleteFileW(path_.c_str());
-    if (moved) return TReplaceResult::Replaced;
-    return error == ERROR_FILENAME_EXCED_RANGE ? TReplaceResult::NameTooLong : TReplaceResult::Failed;
+    return moved ? TReplaceResult::Replaced : FailureOfRename(error);
 }
 
 // handles_ holds two handles per folder: the folder, to tell it again under

@@ -1,5 +1,7 @@
 // The console's interrupts on Windows: Ctrl-C, Ctrl-Break and closing the
-// console window call the handler on a thread of their own. A temporary is
+// console window call the handler on a thread of their own. The handler
+// first waits for any step run with the interrupts deferred, and from then
+// on no such step starts, since the process is about to end. A temporary is
 // open without sharing, so the handler closes it before deleting it; then
 // the next handler, the system's, ends the process with its usual status.
 #include "platform/Signals.h"
@@ -25,12 +27,20 @@ struct TNote {
 constexpr size_t kNoteCount = 32;
 std::array<TNote, kNoteCount> notes;
 
+// Held shared by every deferred step, and taken whole by the handler, which
+// never gives it back.
+SRWLOCK deferring = SRWLOCK_INIT;
+// A step inside a step holds the lock once: a second shared hold could wait
+// behind the handler's.
+thread_local int deferredDepth = 0;
+
 BOOL WINAPI OnConsoleInterrupt(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+    ::AcquireSRWLockExclusive(&deferring);
     for (TNote& note : notes) {
         int expected = kReady;
         if (!note.state.compare_exchange_strong(expected, kWriting)) continue;
-        ::CloseHandle(note.file);
+        if (note.file != INVALID_HANDLE_VALUE) ::CloseHandle(note.file);
         ::DeleteFileW(note.path);
     }
     return FALSE;
@@ -61,6 +71,19 @@ void ForgetTemporary(int note) {
 }
 
 void WithInterruptsDeferred(const std::function<void()>& work) {
+    // Let go however `work` ends, an exception included.
+    class TDeferral {
+    public:
+        TDeferral() {
+            if (deferredDepth++ == 0) ::AcquireSRWLockShared(&deferring);
+        }
+        ~TDeferral() {
+            if (--deferredDepth == 0) ::ReleaseSRWLockShared(&deferring);
+        }
+        TDeferral(const TDeferral&) = delete;
+        TDeferral& operator=(const TDeferral&) = delete;
+    };
+    const TDeferral deferral;
     work();
 }
 

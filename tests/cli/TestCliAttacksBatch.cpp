@@ -301,3 +301,49 @@ TEST_F(CliAttacksBatch, WrongKeyIsRefusedUnlessForced) {
         }
     }
 }
+
+// What a batch killed inside its commit (SIGKILL, a crash, a power loss) can
+// leave: the old backup kept as .orbel-kept/a.bak. The next batch in the
+// folder puts it back when a.bak is missing and then works as ever; when
+// a.bak holds a backup again, or the kept file is of the older nameless
+// form, it stops before any change and names the kept file, deleting
+// nothing.
+TEST_F(CliAttacksBatch, OldBackupKeptByAKilledRunIsPutBackOrNamed) {
+    const fs::path keptFolder = temp / ".orbel-kept";
+    const std::string plain = "plain\r\n";
+    struct Case {
+        std::string what;
+        fs::path kept;
+        bool backupThere;
+        std::string message;  // empty: the run goes on
+    };
+    const Case cases[] = {
+        {"its name is free", keptFolder / "a.bak", false, ""},
+        {"its name holds a backup again", keptFolder / "a.bak", true,
+         "ファイル " + backup.string() + " の古いバックアップが中断された処理により " +
+             (keptFolder / "a.bak").string() + " に残っているため暗号化できません。"},
+        {"the older nameless form", temp / ".orbel-kept-0123456789abcdef", false,
+         "中断された処理が残した古いバックアップ " + (temp / ".orbel-kept-0123456789abcdef").string() +
+             " があるため暗号化できません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(temp.Path()))
+            if (entry.path() != key) fs::remove_all(entry.path());
+        WriteBytes(file, plain);
+        fs::create_directories(c.kept.parent_path());
+        WriteBytes(c.kept, "the old backup\r\n");
+        if (c.backupThere) WriteBytes(backup, "the new backup\r\n");
+        const TSnapshot before = Snapshot(temp.Path());
+        const TProcessResult r = Encrypt({file});
+        if (c.message.empty()) {
+            EXPECT_EQ(r.exitStatus, 0) << r.err;
+            EXPECT_EQ(ReadBytes(backup), plain) << "put back, then replaced as the batch's own backup";
+            EXPECT_FALSE(fs::exists(keptFolder));
+            continue;
+        }
+        EXPECT_EQ(r.exitStatus, 1);
+        EXPECT_EQ(r.err, c.message + "中身を確かめて、要るなら移し、要らないなら削除してください.\n");
+        EXPECT_EQ(Snapshot(temp.Path()), before) << "nothing changed, nothing deleted";
+    }
+}
