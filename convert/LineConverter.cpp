@@ -9,6 +9,7 @@
 #include "convert/ConversionTables.h"
 #include "core/Fold.h"
 #include "text/Blanks.h"
+#include "text/ByteSearch.h"
 #include "text/CodePage932.h"
 
 namespace orbel {
@@ -346,28 +347,79 @@ size_t ReplaceWildcardAt(std::string_view field, size_t i, size_t length, std::s
 // every other text keeps them.
 enum class TWildcards { Keep, Rewrite };
 
+// The bytes a pass must look at one by one: every byte from 0x80 on (lead
+// bytes, half-width katakana, bytes that stand alone) and the ASCII braces.
+// Every other byte is an ASCII character that decodes and encodes as
+// itself and is no mark: the pass copies runs of them as they stand,
+// found 16 bytes at a time (text/ByteSearch.h).
+struct TTagBytes {
+    static constexpr bool Has(unsigned char c) { return c >= 0x80 || c == '{' || c == '}'; }
+#if defined(__SSE2__)
+    // A byte's top bit is what the search reads, so the block itself
+    // marks the bytes from 0x80 on.
+    static byte_search::TBlock Has(byte_search::TBlock block) {
+        using byte_search::Equal;
+        return _mm_or_si128(block, _mm_or_si128(Equal(block, '{'), Equal(block, '}')));
+    }
+#endif
+};
+
+// In a pattern field, the ASCII wildcards too: \ ? ( ) + * [.
+struct TPatternBytes {
+    static constexpr std::array<bool, 256> kMarks = [] {
+        std::array<bool, 256> marks{};
+        for (unsigned c = 0; c < 256; ++c) marks[c] = TTagBytes::Has(static_cast<unsigned char>(c));
+        for (const char c : std::string_view("\\?()+*[")) marks[static_cast<unsigned char>(c)] = true;
+        return marks;
+    }();
+    static constexpr bool Has(unsigned char c) { return kMarks[c]; }
+#if defined(__SSE2__)
+    static byte_search::TBlock Has(byte_search::TBlock block) {
+        using byte_search::Equal;
+        const byte_search::TBlock marks =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(Equal(block, '\\'), Equal(block, '?')),
+                                      _mm_or_si128(Equal(block, '('), Equal(block, ')'))),
+                         _mm_or_si128(_mm_or_si128(Equal(block, '+'), Equal(block, '*')), Equal(block, '[')));
+        return _mm_or_si128(TTagBytes::Has(block), marks);
+    }
+#endif
+};
+
 // One pass over the bytes of `text`, character by character as decoding
 // steps, onto `out`: the tags replaced and the notices and braces counted,
 // duplicate codes written in their preferred form as encoding would, and the
-// wildcards as `wildcards` says. Runs of plain characters are copied whole.
-void ConvertText(std::string_view text, TWildcards wildcards, std::string& out, TTagScan& scan) {
-    const TCodeTables& t = Tables();
+// wildcards as `wildcards` says. Runs of plain characters are copied whole;
+// runs of plain ASCII are skipped by the block search. The pass's state is
+// in locals, so that the loop keeps it in registers.
+template <class Marks>
+void ConvertTextWith(std::string_view text, TWildcards wildcards, std::string& out, TTagScan& scan) {
+    const uint8_t* const step = Tables().step.data();
+    const char* const bytes = text.data();
+    const size_t size = text.size();
+    long braceBalance = scan.braceBalance;
     size_t copied = 0;
     size_t i = 0;
-    while (i < text.size()) {
-        const unsigned next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-        const uint8_t step = t.step[DoubleCode(static_cast<unsigned char>(text[i]), next)];
-        const auto kind = static_cast<TKind>(step & ~kTwoBytes);
-        const size_t length = step & kTwoBytes ? 2 : 1;
+    while (i < size) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (!Marks::Has(c)) {
+            i = byte_search::FindFirst<Marks>(text, i);
+            continue;
+        }
+        const unsigned next = i + 1 < size ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+        const uint8_t kindAndLength = step[DoubleCode(c, next)];
+        const auto kind = static_cast<TKind>(kindAndLength & ~kTwoBytes);
+        const size_t length = kindAndLength & kTwoBytes ? 2 : 1;
         if (kind == TKind::Plain || kind == TKind::CloseBrace ||
             (kind == TKind::Wildcard && wildcards == TWildcards::Keep)) {
-            scan.braceBalance -= kind == TKind::CloseBrace;
+            braceBalance -= kind == TKind::CloseBrace;
             i += length;
             continue;
         }
-        out.append(text, copied, i - copied);
+        out.append(bytes + copied, i - copied);
         if (kind == TKind::OpenBrace) {
+            scan.braceBalance = braceBalance;
             i = ReplaceTagAt(text, i, length, out, scan);
+            braceBalance = scan.braceBalance;
         } else if (kind == TKind::Wildcard) {
             i = ReplaceWildcardAt(text, i, length, out);
         } else {
@@ -376,7 +428,15 @@ void ConvertText(std::string_view text, TWildcards wildcards, std::string& out, 
         }
         copied = i;
     }
-    out.append(text, copied);
+    out.append(bytes + copied, size - copied);
+    scan.braceBalance = braceBalance;
+}
+
+void ConvertText(std::string_view text, TWildcards wildcards, std::string& out, TTagScan& scan) {
+    if (wildcards == TWildcards::Keep)
+        ConvertTextWith<TTagBytes>(text, wildcards, out, scan);
+    else
+        ConvertTextWith<TPatternBytes>(text, wildcards, out, scan);
 }
 
 // A record of two or three fields rebuilt with its pattern fields converted;
