@@ -163,6 +163,11 @@ uint16_t CodeAt(std::string_view text, size_t i) {
 }
 
 char16_t FoldedUnitAt(const TCodeTables& t, std::string_view text, size_t i, size_t& length) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {  // ASCII, as most of a tag is: never a lead byte
+        length = 1;
+        return t.singleFolded[c];
+    }
     length = CharLength(t, text, i);
     return length == 2 ? t.doubleFolded[CodeAt(text, i)] : t.singleFolded[static_cast<unsigned char>(text[i])];
 }
