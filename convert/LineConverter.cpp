@@ -411,6 +411,21 @@ struct TPatternBytes {
 #endif
 };
 
+// A double-byte character that is copied as it stands, as most Japanese
+// text is.
+constexpr uint8_t kPlainPair = static_cast<uint8_t>(TKind::Plain) | kTwoBytes;
+
+// Past the run of such characters from text[i] on: the common case of the
+// pass in a tight loop of its own, one table look-up per character.
+size_t SkipPlainPairs(const uint8_t* step, std::string_view text, size_t i) {
+    const char* const bytes = text.data();
+    while (i + 1 < text.size() && static_cast<unsigned char>(bytes[i]) >= 0x80 &&
+           step[DoubleCode(static_cast<unsigned char>(bytes[i]), static_cast<unsigned char>(bytes[i + 1]))] ==
+               kPlainPair)
+        i += 2;
+    return i;
+}
+
 // One pass over the bytes of `text`, character by character as decoding
 // steps, onto `out`: the tags replaced and the notices and braces counted,
 // duplicate codes written in their preferred form as encoding would, and the
@@ -435,6 +450,10 @@ void ConvertTextWith(std::string_view text, TWildcards wildcards, std::string& o
         const uint8_t kindAndLength = step[DoubleCode(c, next)];
         const auto kind = static_cast<TKind>(kindAndLength & ~kTwoBytes);
         const size_t length = kindAndLength & kTwoBytes ? 2 : 1;
+        if (kindAndLength == kPlainPair) {
+            i = SkipPlainPairs(step, text, i + 2);
+            continue;
+        }
         if (kind == TKind::Plain || kind == TKind::CloseBrace ||
             (kind == TKind::Wildcard && wildcards == TWildcards::Keep)) {
             braceBalance -= kind == TKind::CloseBrace;
