@@ -1,9 +1,12 @@
 // Start-up: the application with its title, the one window, the event loop.
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QObject>
 #include <QPixmap>
+#include <QWidget>
 
 #include <memory>
 
@@ -32,6 +35,31 @@ QIcon ProgramIcon() {
     return icon;
 }
 
+// Sets the program icon once the window's first frame is painted: reading
+// and scaling its sizes is work the first frame does not show, and on a
+// desktop the icon comes a moment later without being noticed. The paint
+// event comes while the first expose is handled; the icon is set from the
+// event loop after that, once the frame is flushed.
+class TIconAfterFirstFrame : public QObject {
+public:
+    explicit TIconAfterFirstFrame(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    QApplication::setWindowIcon(ProgramIcon());
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -41,11 +69,11 @@ int main(int argc, char* argv[]) {
     orbel::SetUpApplication(app);
     // The desktop matches the window to its desktop entry, and so to its icon.
     QGuiApplication::setDesktopFileName(u"" ORBEL_APP_ID ""_s);
-    QApplication::setWindowIcon(ProgramIcon());
 
     orbel::TQtPrompts prompts;
     auto window = std::make_unique<orbel::TFormMain>(prompts);
     orbel::FormMain = window.get();
+    new TIconAfterFirstFrame(window.get());
     window->show();
     return QApplication::exec();
 }

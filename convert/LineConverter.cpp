@@ -9,6 +9,7 @@
 #include "convert/ConversionTables.h"
 #include "core/Fold.h"
 #include "text/Blanks.h"
+#include "text/ByteSearch.h"
 #include "text/CodePage932.h"
 
 namespace orbel {
@@ -32,8 +33,11 @@ enum class TKind : uint8_t {
 // that the bytes are judged exactly as decoding and encoding judge them.
 struct TCodeTables {
     std::array<TKind, 256> single{};
-    std::array<char16_t, 256> singleUnit{};  // what a byte standing alone decodes to
-    std::vector<char16_t> doubleUnit;        // by lead * 256 + trail; 0 where the pair is no code
+    // What a byte standing alone decodes to, folded; and a double code, by
+    // lead * 256 + trail (0 where the pair is no code): what the tags are
+    // compared by.
+    std::array<char16_t, 256> singleFolded{};
+    std::vector<char16_t> doubleFolded;
     std::vector<TKind> doubleKind;
     // By a byte * 256 + the byte after it (0 at the end): the kind of the
     // character the byte starts, with kTwoBytes set when it takes both.
@@ -78,13 +82,14 @@ void MakeStepTable(TCodeTables& t) {
 
 TCodeTables MakeCodeTables() {
     TCodeTables t;
-    t.doubleUnit.assign(0x10000, 0);
+    t.doubleFolded.assign(0x10000, 0);
     t.doubleKind.assign(0x10000, TKind::Lone);
     std::string encoded;
     for (unsigned b = 0; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
-        t.singleUnit[b] = Cp932ToUnicode(TAnsiView::FromBytes(byte))[0];
-        t.single[b] = IsCp932LeadByte(b) ? TKind::Lead : KindOf(t.singleUnit[b], byte, encoded);
+        const char16_t single = Cp932ToUnicode(TAnsiView::FromBytes(byte))[0];
+        t.singleFolded[b] = FoldTable(single);
+        t.single[b] = IsCp932LeadByte(b) ? TKind::Lead : KindOf(single, byte, encoded);
         if (t.single[b] == TKind::Recode) t.recoded[b] = encoded;
         if (!IsCp932LeadByte(b)) continue;
         for (unsigned trail = 0; trail < 256; ++trail) {
@@ -92,7 +97,7 @@ TCodeTables MakeCodeTables() {
             const std::u16string unit = Cp932ToUnicode(TAnsiView::FromBytes(pair));
             if (unit.size() != 1) continue;  // not a code: the lead byte stands alone
             const uint16_t code = DoubleCode(b, trail);
-            t.doubleUnit[code] = unit[0];
+            t.doubleFolded[code] = FoldTable(unit[0]);
             t.doubleKind[code] = KindOf(unit[0], pair, encoded);
             if (t.doubleKind[code] == TKind::Recode) t.recoded[code] = encoded;
         }
@@ -148,21 +153,23 @@ const std::vector<std::string>& EncodedNotes() {
 
 // The byte length of the character at text[i], stepping as decoding does: a
 // lead byte takes the next byte only when the pair is a code.
-size_t CharLength(std::string_view text, size_t i) {
+size_t CharLength(const TCodeTables& t, std::string_view text, size_t i) {
     const unsigned next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    return Tables().step[DoubleCode(static_cast<unsigned char>(text[i]), next)] & kTwoBytes ? 2 : 1;
+    return t.step[DoubleCode(static_cast<unsigned char>(text[i]), next)] & kTwoBytes ? 2 : 1;
 }
 
 uint16_t CodeAt(std::string_view text, size_t i) {
     return DoubleCode(static_cast<unsigned char>(text[i]), static_cast<unsigned char>(text[i + 1]));
 }
 
-char16_t FoldedUnitAt(std::string_view text, size_t i, size_t& length) {
-    length = CharLength(text, i);
-    const TCodeTables& t = Tables();
-    const char16_t unit =
-        length == 2 ? t.doubleUnit[CodeAt(text, i)] : t.singleUnit[static_cast<unsigned char>(text[i])];
-    return FoldTable(unit);
+char16_t FoldedUnitAt(const TCodeTables& t, std::string_view text, size_t i, size_t& length) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {  // ASCII, as most of a tag is: never a lead byte
+        length = 1;
+        return t.singleFolded[c];
+    }
+    length = CharLength(t, text, i);
+    return length == 2 ? t.doubleFolded[CodeAt(text, i)] : t.singleFolded[static_cast<unsigned char>(text[i])];
 }
 
 constexpr size_t LongestPattern() {
@@ -174,29 +181,44 @@ constexpr size_t LongestPattern() {
 
 constexpr size_t kLongestPattern = LongestPattern();
 
-// The folded characters from a brace on, as many as the longest pattern
-// needs, decoded once for all the patterns compared there.
+// The folded characters from a brace on, decoded as the comparisons ask
+// for them and at most as many as the longest pattern: most braces open a
+// tag that no pattern names, which the second character already shows.
 class TFoldedPrefix {
 public:
-    TFoldedPrefix(std::string_view text, size_t i) {
-        size_t j = i;
-        size_t step = 0;
-        while (count_ < kLongestPattern && j < text.size()) {
-            units_[count_] = FoldedUnitAt(text, j, step);
-            j += step;
-            ends_[count_++] = j - i;
-        }
-    }
+    TFoldedPrefix(std::string_view text, size_t i) : text_(text), start_(i), next_(i) {}
 
     // Whether the prefix begins with `folded`; if so, `length` is the byte
     // length of the characters it takes.
-    bool StartsWith(std::u16string_view folded, size_t& length) const {
-        if (folded.size() > count_ || !std::equal(folded.begin(), folded.end(), units_.begin())) return false;
+    bool StartsWith(std::u16string_view folded, size_t& length) {
+        for (size_t k = 0; k < folded.size(); ++k)
+            if (Unit(k) != folded[k]) return false;
         length = ends_[folded.size() - 1];
         return true;
     }
 
+    // The folded character k places on; 0, which no pattern holds, past
+    // the text's end or the longest pattern.
+    char16_t Unit(size_t k) {
+        while (count_ <= k && DecodeNext()) {
+        }
+        return k < count_ ? units_[k] : u'\0';
+    }
+
 private:
+    bool DecodeNext() {
+        if (count_ == kLongestPattern || next_ == text_.size()) return false;
+        size_t step = 0;
+        units_[count_] = FoldedUnitAt(*tables_, text_, next_, step);
+        next_ += step;
+        ends_[count_++] = next_ - start_;
+        return true;
+    }
+
+    const TCodeTables* tables_ = &Tables();
+    std::string_view text_;
+    size_t start_;
+    size_t next_;
     std::array<char16_t, kLongestPattern> units_{};
     std::array<size_t, kLongestPattern> ends_{};
     size_t count_ = 0;
@@ -212,12 +234,17 @@ struct TTagScan {
 // at most one starts at a brace and none can start inside a replacement or
 // span one: replacing them all in one pass equals replacing each in turn.
 size_t ReplaceTagAt(std::string_view line, size_t i, size_t length, std::string& out, TTagScan& scan) {
-    const TFoldedPrefix prefix(line, i);
+    TFoldedPrefix prefix(line, i);
+    // The character after the brace tells most patterns apart: only those
+    // it starts are compared further.
+    const char16_t second = prefix.Unit(1);
     size_t matched = 0;
-    for (size_t k = 0; k < std::size(kNotices); ++k)
-        if (prefix.StartsWith(kNotices[k].foldedPattern, matched)) scan.notices |= 1u << k;
+    for (size_t k = 0; k < std::size(kNotices); ++k) {
+        const std::u16string_view folded = kNotices[k].foldedPattern;
+        if (folded[1] == second && prefix.StartsWith(folded, matched)) scan.notices |= 1u << k;
+    }
     for (const TByteTag& tag : ByteTags()) {
-        if (prefix.StartsWith(tag.foldedPattern, matched)) {
+        if (tag.foldedPattern[1] == second && prefix.StartsWith(tag.foldedPattern, matched)) {
             out += tag.replacement;
             scan.braceBalance += tag.braceBalance;
             return i + matched;
@@ -284,7 +311,7 @@ size_t SplitRecordFields(std::string_view line, std::array<std::string, 3>& fiel
 }
 
 bool IsWideQuestionMarkAt(std::string_view field, size_t i) {
-    return i < field.size() && CharLength(field, i) == 2 && CodeAt(field, i) == Tables().wideQuestionMark;
+    return i < field.size() && CharLength(Tables(), field, i) == 2 && CodeAt(field, i) == Tables().wideQuestionMark;
 }
 
 // A question mark in square brackets at field[i]: "[" then "?" (or a "."),
@@ -346,28 +373,98 @@ size_t ReplaceWildcardAt(std::string_view field, size_t i, size_t length, std::s
 // every other text keeps them.
 enum class TWildcards { Keep, Rewrite };
 
+// The bytes a pass must look at one by one: every byte from 0x80 on (lead
+// bytes, half-width katakana, bytes that stand alone) and the ASCII braces.
+// Every other byte is an ASCII character that decodes and encodes as
+// itself and is no mark: the pass copies runs of them as they stand,
+// found 16 bytes at a time (text/ByteSearch.h).
+struct TTagBytes {
+    static constexpr bool Has(unsigned char c) { return c >= 0x80 || c == '{' || c == '}'; }
+#if defined(__SSE2__)
+    // A byte's top bit is what the search reads, so the block itself
+    // marks the bytes from 0x80 on.
+    static byte_search::TBlock Has(byte_search::TBlock block) {
+        using byte_search::Equal;
+        return _mm_or_si128(block, _mm_or_si128(Equal(block, '{'), Equal(block, '}')));
+    }
+#endif
+};
+
+// In a pattern field, the ASCII wildcards too: \ ? ( ) + * [.
+struct TPatternBytes {
+    static constexpr std::array<bool, 256> kMarks = [] {
+        std::array<bool, 256> marks{};
+        for (unsigned c = 0; c < 256; ++c) marks[c] = TTagBytes::Has(static_cast<unsigned char>(c));
+        for (const char c : std::string_view("\\?()+*[")) marks[static_cast<unsigned char>(c)] = true;
+        return marks;
+    }();
+    static constexpr bool Has(unsigned char c) { return kMarks[c]; }
+#if defined(__SSE2__)
+    static byte_search::TBlock Has(byte_search::TBlock block) {
+        using byte_search::Equal;
+        const byte_search::TBlock marks =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(Equal(block, '\\'), Equal(block, '?')),
+                                      _mm_or_si128(Equal(block, '('), Equal(block, ')'))),
+                         _mm_or_si128(_mm_or_si128(Equal(block, '+'), Equal(block, '*')), Equal(block, '[')));
+        return _mm_or_si128(TTagBytes::Has(block), marks);
+    }
+#endif
+};
+
+// A double-byte character that is copied as it stands, as most Japanese
+// text is.
+constexpr uint8_t kPlainPair = static_cast<uint8_t>(TKind::Plain) | kTwoBytes;
+
+// Past the run of such characters from text[i] on: the common case of the
+// pass in a tight loop of its own, one table look-up per character.
+size_t SkipPlainPairs(const uint8_t* step, std::string_view text, size_t i) {
+    const char* const bytes = text.data();
+    while (i + 1 < text.size() && static_cast<unsigned char>(bytes[i]) >= 0x80 &&
+           step[DoubleCode(static_cast<unsigned char>(bytes[i]), static_cast<unsigned char>(bytes[i + 1]))] ==
+               kPlainPair)
+        i += 2;
+    return i;
+}
+
 // One pass over the bytes of `text`, character by character as decoding
 // steps, onto `out`: the tags replaced and the notices and braces counted,
 // duplicate codes written in their preferred form as encoding would, and the
-// wildcards as `wildcards` says. Runs of plain characters are copied whole.
-void ConvertText(std::string_view text, TWildcards wildcards, std::string& out, TTagScan& scan) {
-    const TCodeTables& t = Tables();
+// wildcards as `wildcards` says. Runs of plain characters are copied whole;
+// runs of plain ASCII are skipped by the block search. The pass's state is
+// in locals, so that the loop keeps it in registers.
+template <class Marks>
+void ConvertTextWith(std::string_view text, TWildcards wildcards, std::string& out, TTagScan& scan) {
+    const uint8_t* const step = Tables().step.data();
+    const char* const bytes = text.data();
+    const size_t size = text.size();
+    long braceBalance = scan.braceBalance;
     size_t copied = 0;
     size_t i = 0;
-    while (i < text.size()) {
-        const unsigned next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-        const uint8_t step = t.step[DoubleCode(static_cast<unsigned char>(text[i]), next)];
-        const auto kind = static_cast<TKind>(step & ~kTwoBytes);
-        const size_t length = step & kTwoBytes ? 2 : 1;
+    while (i < size) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (!Marks::Has(c)) {
+            i = byte_search::FindFirst<Marks>(text, i);
+            continue;
+        }
+        const unsigned next = i + 1 < size ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+        const uint8_t kindAndLength = step[DoubleCode(c, next)];
+        const auto kind = static_cast<TKind>(kindAndLength & ~kTwoBytes);
+        const size_t length = kindAndLength & kTwoBytes ? 2 : 1;
+        if (kindAndLength == kPlainPair) {
+            i = SkipPlainPairs(step, text, i + 2);
+            continue;
+        }
         if (kind == TKind::Plain || kind == TKind::CloseBrace ||
             (kind == TKind::Wildcard && wildcards == TWildcards::Keep)) {
-            scan.braceBalance -= kind == TKind::CloseBrace;
+            braceBalance -= kind == TKind::CloseBrace;
             i += length;
             continue;
         }
-        out.append(text, copied, i - copied);
+        out.append(bytes + copied, i - copied);
         if (kind == TKind::OpenBrace) {
+            scan.braceBalance = braceBalance;
             i = ReplaceTagAt(text, i, length, out, scan);
+            braceBalance = scan.braceBalance;
         } else if (kind == TKind::Wildcard) {
             i = ReplaceWildcardAt(text, i, length, out);
         } else {
@@ -376,7 +473,15 @@ void ConvertText(std::string_view text, TWildcards wildcards, std::string& out, 
         }
         copied = i;
     }
-    out.append(text, copied);
+    out.append(bytes + copied, size - copied);
+    scan.braceBalance = braceBalance;
+}
+
+void ConvertText(std::string_view text, TWildcards wildcards, std::string& out, TTagScan& scan) {
+    if (wildcards == TWildcards::Keep)
+        ConvertTextWith<TTagBytes>(text, wildcards, out, scan);
+    else
+        ConvertTextWith<TPatternBytes>(text, wildcards, out, scan);
 }
 
 // A record of two or three fields rebuilt with its pattern fields converted;

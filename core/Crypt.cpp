@@ -1,6 +1,9 @@
 #include "core/Crypt.h"
 
+#include <cstring>
+
 #include "core/OrbelConfig.h"
+#include "text/ByteSearch.h"
 
 namespace orbel {
 
@@ -10,6 +13,8 @@ constexpr int kFirstByte = 32;
 constexpr int kLastByte = 255;
 constexpr int kAlphabetSize = kLastByte - kFirstByte + 1;
 constexpr int kShiftModulus = 20;
+// The bytes the transform takes at once where the processor allows.
+constexpr size_t kBlockBytes = 16;
 
 }  // namespace
 
@@ -18,6 +23,11 @@ void TCrypt::SetKey(TAnsiView key) {
     shifts_.clear();
     shifts_.reserve(key.size());
     for (const char c : key.Bytes()) shifts_.push_back(static_cast<unsigned char>(c) % kShiftModulus);
+    // The shifts round the key, long enough that a block of bytes starting
+    // at any key byte finds its shifts one after another.
+    shiftRun_.clear();
+    if (!shifts_.empty())
+        for (size_t i = 0; i < shifts_.size() + kBlockBytes; ++i) shiftRun_.push_back(shifts_[i % shifts_.size()]);
     for (int shift = 0; shift < kShiftModulus; ++shift)
         for (int c = 0; c < 256; ++c)
             byShift_[shift][c] = TransformChar(static_cast<unsigned char>(c), static_cast<std::uint8_t>(shift));
@@ -39,6 +49,31 @@ TAnsiText TCrypt::TransformText(TAnsiView line) const {
     return result;
 }
 
+#if defined(__SSE2__)
+namespace {
+
+using byte_search::TBlock;
+
+// The transform of 16 bytes at once, as TransformChar does each. Enciphering
+// adds with wrap-around at 256 and adds 32 more where the sum passed 255,
+// which is v - 224; deciphering subtracts and takes 32 more where the
+// difference fell below 32, which is v + 224.
+TBlock TransformBlock(CryptMode mode, TBlock bytes, TBlock shifts) {
+    const TBlock alphabetGap = _mm_set1_epi8(static_cast<char>(kFirstByte));
+    if (mode == CryptMode::Encipher) {
+        const TBlock sum = _mm_add_epi8(bytes, shifts);
+        const TBlock stayed = _mm_cmpeq_epi8(sum, _mm_adds_epu8(bytes, shifts));
+        return _mm_add_epi8(sum, _mm_andnot_si128(stayed, alphabetGap));
+    }
+    // Below 32 after the shift: the byte is at most the shift + 31.
+    const TBlock limit = _mm_add_epi8(shifts, _mm_set1_epi8(static_cast<char>(kFirstByte - 1)));
+    const TBlock wraps = _mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes);
+    return _mm_sub_epi8(_mm_sub_epi8(bytes, shifts), _mm_and_si128(wraps, alphabetGap));
+}
+
+}  // namespace
+#endif
+
 void TCrypt::TransformText(std::span<char> line) const {
     if (keyLength_ == 0) return;
     // Held in locals: a store through a char may alias any member, which
@@ -46,9 +81,20 @@ void TCrypt::TransformText(std::span<char> line) const {
     const std::uint8_t* const shifts = shifts_.data();
     const size_t keySize = shifts_.size();
     const TByteTable* const tables = byShift_.data();
+    size_t i = 0;
     size_t j = 0;
-    for (char& c : line) {
-        c = static_cast<char>(tables[shifts[j]][static_cast<unsigned char>(c)]);
+#if defined(__SSE2__)
+    const std::uint8_t* const shiftRun = shiftRun_.data();
+    for (; i + kBlockBytes <= line.size(); i += kBlockBytes) {
+        TBlock shiftBlock;
+        std::memcpy(&shiftBlock, shiftRun + j, sizeof shiftBlock);
+        const TBlock block = TransformBlock(mode_, byte_search::LoadBlock(line.data() + i), shiftBlock);
+        std::memcpy(line.data() + i, &block, sizeof block);
+        j = (j + kBlockBytes) % keySize;
+    }
+#endif
+    for (; i < line.size(); ++i) {
+        line[i] = static_cast<char>(tables[shifts[j]][static_cast<unsigned char>(line[i])]);
         if (++j == keySize) j = 0;
     }
 }

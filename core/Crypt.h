@@ -50,6 +50,9 @@ private:
 
     CryptMode mode_;
     std::vector<std::uint8_t> shifts_;
+    // The shifts again from the first, one block further than the key, so
+    // that the shifts of 16 bytes from any key byte on stand together.
+    std::vector<std::uint8_t> shiftRun_;
     // For each shift, every byte's result: one look-up per byte of a line.
     std::array<TByteTable, 20> byShift_{};
     TAnsiText keyText_;

@@ -19,16 +19,29 @@ namespace {
 // duplicate codes and bytes that are no valid text.
 class TRandomLine {
 public:
-    explicit TRandomLine(unsigned seed) : random_(seed) {}
+    // With `plainRuns`, runs of up to 40 plain ASCII characters stand
+    // between the pieces, so that the marks fall anywhere in the blocks of
+    // 16 bytes that the converter skips whole.
+    explicit TRandomLine(unsigned seed, bool plainRuns = false) : random_(seed), plainRuns_(plainRuns) {}
 
     std::string Next() {
         std::string line = Pick(2) == 0 ? "\"" : "";
-        for (size_t k = Pick(14); k > 0; --k) line += Piece();
+        for (size_t k = Pick(14); k > 0; --k) {
+            line += Piece();
+            if (plainRuns_) line += PlainRun();
+        }
         return line;
     }
 
 private:
     size_t Pick(size_t n) { return random_() % n; }
+
+    std::string PlainRun() {
+        static const std::string_view plain = "abcXYZ 09:;=.,!\"'-~^|";
+        std::string run(Pick(41), ' ');
+        for (char& c : run) c = plain[Pick(plain.size())];
+        return run;
+    }
 
     // One character of a tag: as written, or in the other case, or full width.
     std::string TagCharacter(char16_t c) {
@@ -70,6 +83,7 @@ private:
     }
 
     std::mt19937 random_;
+    bool plainRuns_;
 };
 
 }  // namespace
@@ -84,6 +98,43 @@ TEST(ConvertLine, EqualsReferenceOnRandomLines) {
         const TConvertedLine result = converter.ConvertLine(line);
         ASSERT_EQ(result.line, expected.line) << testing::PrintToString(bytes);
         ASSERT_EQ(result.warnings, expected.warnings) << testing::PrintToString(bytes);
+    }
+}
+
+// Between runs of plain ASCII, which the converter passes over 16 bytes at
+// a time, every mark is still found.
+TEST(ConvertLine, EqualsReferenceBetweenLongPlainRuns) {
+    TLineConverter converter;
+    TRandomLine lines(33, true);
+    for (int round = 0; round < 50000; ++round) {
+        const std::string bytes = lines.Next();
+        const TAnsiView line = TAnsiView::FromBytes(bytes);
+        const TConvertedLine expected = ConvertLineReference(line);
+        const TConvertedLine result = converter.ConvertLine(line);
+        ASSERT_EQ(result.line, expected.line) << testing::PrintToString(bytes);
+        ASSERT_EQ(result.warnings, expected.warnings) << testing::PrintToString(bytes);
+    }
+}
+
+// Each byte value, and each byte value followed by "}", at each place of a
+// plain run across two blocks, in a script line and in a record's pattern
+// field: the block search stops where the characters need it.
+TEST(ConvertLine, EqualsReferenceForEveryByteAtEveryPlace) {
+    TLineConverter converter;
+    for (int b = 0; b < 256; ++b) {
+        for (size_t at = 0; at < 36; ++at) {
+            for (const std::string_view after : {"", "}"}) {
+                std::string run(36, 'a');
+                run.replace(at, 1, std::string(1, static_cast<char>(b)) + std::string(after));
+                for (const std::string& bytes : {run, "\"" + run + "\",\"x\""}) {
+                    const TAnsiView line = TAnsiView::FromBytes(bytes);
+                    const TConvertedLine expected = ConvertLineReference(line);
+                    const TConvertedLine result = converter.ConvertLine(line);
+                    ASSERT_EQ(result.line, expected.line) << testing::PrintToString(bytes);
+                    ASSERT_EQ(result.warnings, expected.warnings) << testing::PrintToString(bytes);
+                }
+            }
+        }
     }
 }
 

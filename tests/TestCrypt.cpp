@@ -159,6 +159,35 @@ TEST(Crypt, TransformTextAndHeaderLineGiveTheListsLines) {
     }
 }
 
+// The transform takes 16 bytes at a time and the rest one by one: lines of
+// every length across three blocks, holding every byte value (those below 32
+// too) at every place in turn, under keys shorter and longer than a block,
+// are transformed as the list's rule transforms them, in both modes.
+TEST(Crypt, TransformTextInBlocksGivesTheListsRule) {
+    const std::size_t keySizes[] = {1, 2, 7, 15, 16, 17, 33};
+    for (const std::size_t keySize : keySizes) {
+        std::string keyBytes;
+        for (std::size_t k = 0; k < keySize; ++k) keyBytes += static_cast<char>(32 + (k * 37 + keySize) % 224);
+        const TAnsiView key = TAnsiView::FromBytes(keyBytes);
+        for (const CryptMode mode : {CryptMode::Encipher, CryptMode::Decipher}) {
+            TCrypt crypt(mode);
+            crypt.SetKey(key);
+            for (std::size_t size = 0; size <= 50; ++size) {
+                for (int first = 0; first < 256; first += size == 0 ? 256 : 1) {
+                    std::string bytes(size, ' ');
+                    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((first + i * 91) % 256);
+                    const TAnsiView line = TAnsiView::FromBytes(bytes);
+                    // The rule on a one-line list: deciphering drops a first line.
+                    TLineList list = mode == CryptMode::Encipher ? TLineList{line} : TLineList{"header", line};
+                    ProcessListReference(crypt, list);
+                    ASSERT_EQ(crypt.TransformText(line), list[mode == CryptMode::Encipher ? 1 : 0])
+                        << "mode " << int(mode) << ", key of " << keySize << ", " << size << " bytes from " << first;
+                }
+            }
+        }
+    }
+}
+
 TEST(Crypt, HeaderCarriesKeyUnderHeaderKey) {
     // Long enough to go round the header key, with bytes that wrap.
     const TAnsiView key = "The user key, 20 b\xFE\xFF"_cp932;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -112,5 +114,71 @@ TEST(LineBreaks, TextInBlocksSplitsAsTheWholeText) {
         SCOPED_TRACE(testing::PrintToString(whole));
         EXPECT_EQ(LinesOfBlocks(c.blocks), c.expected);
         EXPECT_EQ(LinesOfBlocks({whole}), c.expected);
+    }
+}
+
+namespace {
+
+// The byte search's answer against the plain search's, on the same text
+// from the same place.
+void ExpectPlainLineEnd(std::string_view text, std::size_t from) {
+    const TLineEnd fast = FindLineEnd(text, from);
+    const TLineEnd plain = line_breaks::LineEndAt(text, line_breaks::FindLineBreakPlain(text, from));
+    EXPECT_EQ(fast.end, plain.end);
+    EXPECT_EQ(fast.next, plain.next);
+    EXPECT_EQ(fast.lineBreak, plain.lineBreak);
+}
+
+}  // namespace
+
+// The byte search takes 16 bytes at a time: each byte value, at each place
+// around two block boundaries and searched from each place before it, is
+// found or passed over as the plain search does.
+TEST(LineBreaks, ByteSearchFindsWhatThePlainSearchFinds) {
+    constexpr std::size_t kSize = 40;
+    for (int b = 0; b < 256; ++b) {
+        for (std::size_t at = 0; at < kSize; ++at) {
+            std::string text(kSize, '\xFF');
+            text[at] = static_cast<char>(b);
+            SCOPED_TRACE("byte " + std::to_string(b) + " at " + std::to_string(at));
+            for (std::size_t from = 0; from <= at + 1; ++from) ExpectPlainLineEnd(text, from);
+            ExpectPlainLineEnd(std::string_view(text).substr(0, at + 1), 0);  // the byte last
+        }
+    }
+}
+
+// The edges of the blocks: a CR as a block's or the text's last byte with
+// its LF after the boundary or missing, a NUL inside a block, two breaks in
+// one block, and texts shorter than a block.
+TEST(LineBreaks, ByteSearchAtBlockEdges) {
+    const std::string cases[] = {
+        std::string(15, 'a') + "\r\nb",
+        std::string(15, 'a') + "\r",
+        std::string(16, 'a') + "\r",
+        std::string(31, 'a') + "\r\n",
+        "abc\0def\r\n"s + std::string(20, 'x'),
+        std::string(17, 'a') + "\n\r",
+        "\r",
+        "",
+        std::string(16, 'a'),
+        std::string(5, 'a') + "\0"s + std::string(30, 'b') + "\r",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        for (std::size_t from = 0; from <= text.size(); ++from) ExpectPlainLineEnd(text, from);
+    }
+}
+
+// Random texts of bytes weighted towards the line-end bytes, searched line
+// by line from the start as a reader does.
+TEST(LineBreaks, ByteSearchOnRandomTexts) {
+    std::mt19937 random(33);
+    const char kBytes[] = {'\r', '\n', '\0', 'a', '\x8D', '\x0A' + 1, '\x0D' - 1, '\xFF'};
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(random() % 70, ' ');
+        for (char& c : text) c = random() % 4 == 0 ? kBytes[random() % std::size(kBytes)] : static_cast<char>(random());
+        SCOPED_TRACE(testing::PrintToString(text));
+        for (std::size_t from = 0; from < text.size(); from = FindLineEnd(std::string_view(text), from).next)
+            ExpectPlainLineEnd(text, from);
     }
 }

@@ -41,6 +41,24 @@ TEST(LineList, SplitsAtEveryKindOfBreak) {
     }
 }
 
+// The control-byte check takes 16 bytes at a time: each byte value at each
+// place of texts up to three blocks long, last byte and block edges
+// included, is judged as the plain rule (a byte below 32) judges it.
+TEST(LineList, HasControlByteJudgesEveryByteAtEveryPlace) {
+    for (std::size_t size = 1; size <= 48; ++size) {
+        for (std::size_t at = 0; at < size; ++at) {
+            for (int b = 0; b < 256; ++b) {
+                std::string text(size, '\x20');
+                text[at] = static_cast<char>(b);
+                EXPECT_EQ(HasControlByte(TAnsiView::FromBytes(text)), b < 32)
+                    << "byte " << b << " at " << at << " of " << size;
+            }
+        }
+    }
+    EXPECT_FALSE(HasControlByte(TAnsiView::FromBytes("")));
+    EXPECT_FALSE(HasControlByte(TAnsiView::FromBytes(std::string(64, '\xFF'))));
+}
+
 TEST(LineList, NulEndsTheTextAndIsReported) {
     const TLineText text = SplitLines(std::string("a\r\nb\0c\r\nd", 9));
     EXPECT_EQ(text.lines, (TLineList{"a", "b"}));

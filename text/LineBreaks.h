@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "text/ByteSearch.h"
+
 namespace orbel {
 
 // What ends a line: the end of the text when it has no break.
@@ -40,20 +42,38 @@ constexpr bool EndsLine(Char c) {
     return unit < kEndsLine.size() && kEndsLine[unit];
 }
 
+// The line end whose break starts at `stop` (the text's size when it has
+// none). A CR that is the text's last character ends its line alone.
+template <class Char>
+constexpr TLineEnd LineEndAt(std::basic_string_view<Char> text, std::size_t stop) {
+    if (stop == text.size()) return {stop, stop, TLineBreak::End};
+    if (text[stop] == Char('\0')) return {stop, stop + 1, TLineBreak::Nul};
+    if (text[stop] == Char('\n')) return {stop, stop + 1, TLineBreak::Lf};
+    if (stop + 1 < text.size() && text[stop + 1] == Char('\n')) return {stop, stop + 2, TLineBreak::CrLf};
+    return {stop, stop + 1, TLineBreak::Cr};
+}
+
+// Where the first CR, LF or NUL stands from `from` on, a character at a
+// time: the search on UTF-16, and the rule the byte search is held to.
+template <class Char>
+constexpr std::size_t FindLineBreakPlain(std::basic_string_view<Char> text, std::size_t from) {
+    const auto stop =
+        std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), [](Char c) { return EndsLine(c); });
+    return static_cast<std::size_t>(stop - text.begin());
+}
+
 }  // namespace line_breaks
 
-// The end of the line that begins at `from`. A CR that is the text's last
-// character ends its line alone.
+// The end of the line that begins at `from`. Bytes are searched 16 at a
+// time (text/ByteSearch.h); UTF-16, and any text while compiling, a
+// character at a time.
 template <class Char>
 constexpr TLineEnd FindLineEnd(std::basic_string_view<Char> text, std::size_t from) {
-    const auto stop = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
-                                   [](Char c) { return line_breaks::EndsLine(c); });
-    const auto end = static_cast<std::size_t>(stop - text.begin());
-    if (stop == text.end()) return {end, end, TLineBreak::End};
-    if (*stop == Char('\0')) return {end, end + 1, TLineBreak::Nul};
-    if (*stop == Char('\n')) return {end, end + 1, TLineBreak::Lf};
-    if (end + 1 < text.size() && text[end + 1] == Char('\n')) return {end, end + 2, TLineBreak::CrLf};
-    return {end, end + 1, TLineBreak::Cr};
+    if constexpr (std::is_same_v<Char, char>) {
+        if (!std::is_constant_evaluated())
+            return line_breaks::LineEndAt(text, byte_search::FindFirst<byte_search::TLineEndBytes>(text, from));
+    }
+    return line_breaks::LineEndAt(text, line_breaks::FindLineBreakPlain(text, from));
 }
 
 // For text read in blocks: a CR that ends one block and an LF that begins

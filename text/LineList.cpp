@@ -1,6 +1,7 @@
 #include "text/LineList.h"
 
-#include <algorithm>
+#include "text/ByteSearch.h"
+
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -54,11 +55,7 @@ TLineText SplitLines(std::string_view bytes) {
 }
 
 bool HasControlByte(TAnsiView text) {
-    // The lowest byte, without stopping early: a loop the compiler turns
-    // into vector instructions.
-    unsigned char lowest = 0xFF;
-    for (const char c : text.Bytes()) lowest = std::min(lowest, static_cast<unsigned char>(c));
-    return lowest < 32;
+    return byte_search::FindFirst<byte_search::TControlBytes>(text.Bytes(), 0) != text.size();
 }
 
 std::string JoinLines(const TLineList& lines) {
