@@ -22,6 +22,14 @@
 #include "tests/ui/ShownForm.h"
 #include "ui/UtilMain.h"
 
+#ifdef _WIN32
+#include <QTimer>
+
+#include <windows.h>
+
+#include "ui/QtPrompts.h"
+#endif
+
 namespace fs = std::filesystem;
 using namespace Qt::StringLiterals;
 
@@ -212,6 +220,75 @@ TEST_F(KeyboardComesBackTest, AfterAConversionOrABatchTheFocusIsOnTheButtonThatS
         ExpectKeyboardBackOn(c.button);
     }
 }
+
+#ifdef _WIN32
+// The system's own open dialog, shown by the window's real prompts and
+// cancelled as a user would cancel it: it is owned by the window, and when it
+// closes the window is active again with the focus where it was.
+class SystemDialogTest : public testing::Test {
+protected:
+    void SetUp() override {
+        prompts.SetOwner(&form);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    // Cancels the first dialog of the system's that this process shows,
+    // noting its owner.
+    void CancelTheSystemsDialogWhenItShows() {
+        auto* poll = new QTimer(&form);
+        poll->setInterval(50);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll] {
+            HWND dialog = ShownSystemDialog();
+            if (!dialog) return;
+            owner = GetWindow(dialog, GW_OWNER);
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            poll->deleteLater();
+        });
+        poll->start();
+    }
+
+    // A visible dialog window (class #32770) of this process.
+    static HWND ShownSystemDialog() {
+        HWND found = nullptr;
+        EnumWindows(
+            [](HWND window, LPARAM result) -> BOOL {
+                DWORD process = 0;
+                GetWindowThreadProcessId(window, &process);
+                wchar_t className[16] = {};
+                GetClassNameW(window, className, 16);
+                if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
+                    std::wstring_view(className) != L"#32770")
+                    return TRUE;
+                *reinterpret_cast<HWND*>(result) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
+    TempFolder programFolder;
+    TQtPrompts prompts;
+    TFormMain form{prompts, TProgramFolder(programFolder.Path())};
+    HWND owner = nullptr;
+};
+
+TEST_F(SystemDialogTest, AfterTheSystemsOpenDialogIsCancelledTheWindowHasTheKeyboardAgain) {
+    form.PageControl->setCurrentIndex(kEncrypt);
+    form.ButtonEncryptAdd->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form.ButtonEncryptAdd->hasFocus(); }));
+    CancelTheSystemsDialogWhenItShows();
+    form.ButtonEncryptAdd->click();
+
+    EXPECT_EQ(owner, reinterpret_cast<HWND>(form.winId()));
+    EXPECT_EQ(form.ListEncrypt->count(), 0);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == form.ButtonEncryptAdd; }));
+    QTest::keyClick(form.ButtonEncryptAdd, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(form.PageControl->currentIndex(), kAnalyzer);
+}
+#endif
 
 }  // namespace
 }  // namespace orbel::test
