@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace orbel {
 
@@ -28,13 +29,25 @@ QWidget* FirstControlOf(QWidget& page) {
     return nullptr;
 }
 
+void Activate(QWidget& window) {
+    QWidget* active = QApplication::activeWindow();
+    if (window.isVisible() && (!active || active == &window) && !QApplication::activeModalWidget())
+        window.activateWindow();
+}
+
 }  // namespace
 
 TFocusReturn::TFocusReturn(QWidget* window) : window_(window), focus_(window ? window->focusWidget() : nullptr) {}
 
 TFocusReturn::~TFocusReturn() {
     if (!window_ || !window_->isVisible()) return;
-    if (!QApplication::activeWindow()) window_->activateWindow();
+    // Asked for even when Qt still counts the window active: the system
+    // takes the activation from it only as the dialog's window goes, which
+    // may be after the dialog has returned. Asked once more when the events
+    // of its going have been handled; never while another window of the
+    // program (a box over it) is active.
+    Activate(*window_);
+    QTimer::singleShot(0, window_, [window = window_] { Activate(*window); });
     if (!focus_) return;
     QWidget* control = CanTakeFocus(*focus_, Qt::ClickFocus) ? focus_.data() : FirstControlOf(*PageOf(*focus_));
     if (control && control != window_->focusWidget()) control->setFocus(Qt::ActiveWindowFocusReason);
