@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 #include "ui/FocusReturn.h"
@@ -75,9 +76,9 @@ private:
     bool InCommands(QObject* object) const {
         if (!object->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(object);
-        for (const QPointer<QWidget>& command : commands_)
-            if (command && (command == widget || command->isAncestorOf(widget))) return true;
-        return false;
+        return std::ranges::any_of(commands_, [widget](const QPointer<QWidget>& command) {
+            return command && (command == widget || command->isAncestorOf(widget));
+        });
     }
 
     QWidget& window_;
