@@ -73,6 +73,7 @@ int main(int argc, char* argv[]) {
     orbel::TQtPrompts prompts;
     auto window = std::make_unique<orbel::TFormMain>(prompts);
     orbel::FormMain = window.get();
+    prompts.SetOwner(window.get());
     new TIconAfterFirstFrame(window.get());
     window->show();
     return QApplication::exec();

@@ -44,15 +44,15 @@ TAnsiText KeyOrUsage(const std::string& keyFile) {
 const TCommandUsage kCheckUsage = {
     "check",
     "PATH ...",
-    "Checks converted 2.11 personalities: control files (.obc, with the data\n"
-    "  files they name), folders (every .obc in them) and data files.",
+    "変換した 2.11 の人格を調べます: 制御ファイル (.obc と、それが指すデータファイル)、\n"
+    "  フォルダ (中のすべての .obc)、データファイル。",
     {
         {"--format", "text|json",
-         "text: one line per finding, PATH:LINE:COLUMN: severity: message [code];\n"
-         "json: one object with the findings, their fixes, the files and the counts"},
+         "text: 見つけたもの一つに 1 行、PATH:LINE:COLUMN: severity: message [code]。\n"
+         "json: 見つけたもの (直し方つき)、ファイル、件数をまとめたオブジェクト一つ"},
         {"--key-file", "FILE",
-         "the key of enciphered data files is its first line (UTF-8; - for\n"
-         "standard input); without it they are not looked into"},
+         "暗号化されたデータファイルの鍵はこのファイルの 1 行目 (UTF-8。- なら\n"
+         "標準入力)。指定しなければ中身は調べない"},
     },
 };
 

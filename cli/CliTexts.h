@@ -31,10 +31,18 @@ inline constexpr std::string_view kEmptyProgramFolderText = "--program-folder �
 // The general help's last line: %1 the settings file as this system has it
 // for this user (on Windows under %APPDATA%, on POSIX under
 // $XDG_CONFIG_HOME or ~/.config), or kNoSettingsFileText.
-inline constexpr std::string_view kSettingsFileHelpText = "Settings shared with the window (program-folder=DIR): %1";
+inline constexpr std::string_view kSettingsFileHelpText = "ウィンドウと共通の設定ファイル (program-folder=DIR): %1";
+// The general help's first line and the line of its own options.
+inline constexpr std::string_view kHelpUsageText = "使い方: orbel COMMAND [OPTIONS] [ARGUMENTS]";
+inline constexpr std::string_view kHelpOptionsText =
+    "orbel --help (この説明) | orbel COMMAND --help (コマンドの説明) | orbel --version (バージョン)";
 
-// Prompts on the terminal.
+// Prompts on the terminal. The conversion's question, in place of the
+// window's, which speaks of its OK button.
 inline constexpr std::string_view kKeyPromptText = "鍵: ";
+inline constexpr std::string_view kConvertQuestionText =
+    "データファイルの解析が終わりました。\ny と入力すればファイルを書き出します (N か Enter "
+    "で何も書かずに終わります)。";
 inline constexpr std::string_view kYesNoPromptText = "[y/N] ";
 
 // Input and output, exit status 1.

@@ -20,17 +20,18 @@ namespace orbel::cli {
 namespace {
 
 // Conversion host services on the terminal: the log and the closing message
-// go to standard output; the confirmation is --yes or a question on the
-// terminal, and Cancel when nobody can answer it.
+// go to standard output; the confirmation is --yes or a question of our own
+// on the terminal (the run's speaks of the window's button), and Cancel when
+// nobody can answer it.
 class TConsoleConversionHost : public TConversionHost {
 public:
     explicit TConsoleConversionHost(bool assumeYes) : assumeYes_(assumeYes) {}
 
     void Log(const std::string& entry) override { PrintText(std::cout, entry); }
-    bool Confirm(const std::string& text) override {
+    bool Confirm(const std::string& /*text*/) override {
         if (assumeYes_) return true;
         if (!StdinIsTerminal()) return false;
-        PrintText(std::cout, text);
+        PrintText(std::cout, std::string(kConvertQuestionText));
         return AskYesNo(std::string(kYesNoPromptText));
     }
     void ShowMessage(const std::string& text) override { PrintText(std::cout, text); }
@@ -58,14 +59,13 @@ fs::path ChosenProgramFolder(const std::string* option) {
 const TCommandUsage kConvertUsage = {
     "convert",
     "BASIC_FILE",
-    "Converts a 2.00 personality to the 2.11 layout in the program folder.",
-    {{"--yes", "", "write without asking"},
-     {"--keep-gif", "", "keep .gif image names (default: change them to .bmp)"},
+    "2.00 の人格を 2.11 の形式に変換し、プログラムフォルダに書き出します。",
+    {{"--yes", "", "確認せずに書き出す"},
+     {"--keep-gif", "", "画像ファイル名の .gif をそのままにする (既定では .bmp に置換)"},
      {"--program-folder", "DIR",
-      "where the outputs go; by default this program's folder when\n"
-      "it is writable and not where the program is installed, else\n"
-      "the folder chosen in the window (program-folder=DIR in the\n"
-      "settings file that orbel --help names)"}},
+      "書き出し先。既定では、このプログラムのフォルダが書き込めて\n"
+      "インストール先でなければそこ、そうでなければウィンドウで選んだフォルダ\n"
+      "(orbel --help が示す設定ファイルの program-folder=DIR)"}},
 };
 
 int ConvertCommand(const std::vector<std::string>& args) {

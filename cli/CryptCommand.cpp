@@ -61,24 +61,24 @@ std::vector<fs::path> ListedFiles(const TArguments& parsed) {
 
 const std::vector<TOptionUsage> kCryptOptions = {
     {"--key-file", "FILE",
-     "the key is its first line (UTF-8; - for standard input);\n"
-     "without it the key is asked on the terminal"},
-    {"--list", "LIST_FILE", "a file list as the Encrypt page saves it, processed first"},
+     "鍵はこのファイルの 1 行目 (UTF-8。- なら標準入力)。\n"
+     "指定しなければ端末で鍵を尋ねる"},
+    {"--list", "LIST_FILE", "Encrypt ページが保存するファイルリスト。そのファイルを先に処理する"},
 };
 
 // Deciphering alone has a header to disagree with.
 std::vector<TOptionUsage> DecryptOptions() {
     std::vector<TOptionUsage> options = kCryptOptions;
     options.push_back({"--force", "",
-                       "decipher a file whose first line is not the header this key makes\n"
-                       "(a file made by a program with another header key)"});
+                       "1 行目がこの鍵のヘッダーと一致しないファイルも復号する\n"
+                       "(別のヘッダー鍵を使うプログラムで暗号化したファイル)"});
     return options;
 }
 
-const TCommandUsage kEncryptUsage = {"encrypt", "[FILE ...]",
-                                     "Enciphers the files in place, keeping a .bak backup of each.", kCryptOptions};
-const TCommandUsage kDecryptUsage = {"decrypt", "[FILE ...]",
-                                     "Deciphers the files in place, keeping a .bak backup of each.", DecryptOptions()};
+const TCommandUsage kEncryptUsage = {
+    "encrypt", "[FILE ...]", "ファイルをその場で暗号化し、それぞれの .bak バックアップを残します。", kCryptOptions};
+const TCommandUsage kDecryptUsage = {
+    "decrypt", "[FILE ...]", "ファイルをその場で復号し、それぞれの .bak バックアップを残します。", DecryptOptions()};
 
 int CryptCommand(CryptMode mode, const std::vector<std::string>& args) {
     const TArguments parsed(args, mode == CryptMode::Encipher ? kEncryptUsage : kDecryptUsage);

@@ -84,7 +84,7 @@ struct TScriptInput {
 };
 
 const std::vector<TOptionUsage> kScriptOptions = {
-    {"--cp932", "", "read and print code page 932 bytes instead of UTF-8"},
+    {"--cp932", "", "UTF-8 ではなくコードページ 932 (Shift_JIS) のバイトで読み書きする"},
 };
 
 TScriptInput ParseScriptArguments(const std::vector<std::string>& args, const TCommandUsage& usage) {
@@ -98,9 +98,9 @@ TScriptInput ParseScriptArguments(const std::vector<std::string>& args, const TC
 }  // namespace
 
 const TCommandUsage kLayoutUsage = {
-    "layout", "[FILE]", "Lays out the first line of FILE (or standard input) over indented lines.", kScriptOptions};
-const TCommandUsage kJoinUsage = {
-    "join", "[FILE]", "Joins the lines of FILE (or standard input) into one line, dropping indents.", kScriptOptions};
+    "layout", "[FILE]", "FILE (なければ標準入力) の 1 行目を字下げした複数の行に整形します。", kScriptOptions};
+const TCommandUsage kJoinUsage = {"join", "[FILE]", "FILE (なければ標準入力) の行を、字下げを除いて 1 行に連結します。",
+                                  kScriptOptions};
 
 // Only the first line is read. A NUL in it ends the text there, and the
 // layout of what is left would not be the line's: refused, as join refuses

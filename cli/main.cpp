@@ -54,9 +54,9 @@ const TCommand* FindCommand(const std::string& name) {
 }
 
 void PrintHelp(std::ostream& out) {
-    out << "Usage: orbel COMMAND [OPTIONS] [ARGUMENTS]\n\n";
+    out << kHelpUsageText << "\n\n";
     for (const TCommand& command : Commands()) out << UsageText(command.usage) << "\n\n";
-    out << "orbel --help | orbel COMMAND --help | orbel --version\n\n";
+    out << kHelpOptionsText << "\n\n";
     const std::optional<std::filesystem::path> settings = SettingsFilePath();
     out << FillText(kSettingsFileHelpText, {settings ? DisplayPath(*settings) : std::string(kNoSettingsFileText)})
         << "\n";

@@ -66,7 +66,8 @@ inline constexpr std::string_view kOldBackupKeptText =
 inline constexpr std::string_view kKeyMismatchQuestionText =
     "ファイル %1 の 1 行目は、この鍵で暗号化したときのヘッダーと一致しません。"
     "鍵が違うと、復号した内容は読めなくなります。"
-    "別のヘッダー鍵を使うプログラムで暗号化したファイルなら、このまま復号できます。復号しますか?";
+    "別のヘッダー鍵を使うプログラムで暗号化したファイルなら、このまま復号できます。"
+    "復号しても、今のファイルは拡張子 .bak のバックアップに残り、そこから元に戻せます。復号しますか?";
 inline constexpr std::string_view kKeyMismatchText =
     "ファイル %2 の 1 行目がこの鍵で暗号化したときのヘッダーと一致しない (鍵が違う) ため%1";
 

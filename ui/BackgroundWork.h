@@ -46,9 +46,12 @@ std::invoke_result_t<Call&> OnThreadOf(QObject* context, Call&& call) {
 
 // Runs `work` on a thread of its own and returns when it ends, throwing what
 // it threw. Meanwhile the calling thread's event loop runs: `window` paints
-// and answers OnThreadOf, but its `commands` are disabled, it refuses to
-// close and shows a busy cursor, so that no click or key can start other
-// work or change this one. The focus comes back where it was.
+// and answers OnThreadOf, but its `commands` (and every control in them)
+// refuse every click, key and drop, it refuses to close and shows a busy
+// cursor, so that no click or key can start other work or change this one.
+// The commands are not disabled, which would grey the whole window while
+// the work's boxes are up and take the focus from the control that had it;
+// they look as they did, and the keyboard comes back where it was.
 // Work that can be stopped gives `stop`: closing the window then calls it,
 // and the window closes once the work has ended.
 void RunAside(QWidget& window, const QWidgetList& commands, const std::function<void()>& work,

@@ -108,8 +108,9 @@ private:
 
 // The batch's status texts go to the status line, which has room for one
 // line, so a line break shows there as a space; its message goes to the
-// plain box as it is. The batch runs on a thread of its own; both are shown
-// on the window's thread.
+// plain box as it is; the wrong-key question is a warning, Cancel its
+// default. The batch runs on a thread of its own; all are shown on the
+// window's thread.
 class TFormCryptHost : public TCryptBatchHost {
 public:
     TFormCryptHost(TFormMain& form, TPrompts& prompts) : form_(form), prompts_(prompts) {}
@@ -122,7 +123,7 @@ public:
     }
     bool ConfirmKeyMismatch(const std::string& file) override {
         const std::string question = FillText(kKeyMismatchQuestionText, {file});
-        return OnThreadOf(&form_, [this, &question] { return prompts_.Confirm(FromCoreText(question)); });
+        return OnThreadOf(&form_, [this, &question] { return prompts_.ConfirmWarning(FromCoreText(question)); });
     }
 
 private:

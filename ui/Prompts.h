@@ -41,8 +41,11 @@ public:
 
     // The plain box: the text and OK, no icon.
     virtual void Message(const QString& text) = 0;
-    // The information box with OK and Cancel; true for OK.
+    // The information box with OK and Cancel, OK the default; true for OK.
     virtual bool Confirm(const QString& text) = 0;
+    // The warning box with OK and Cancel, Cancel the default, for a question
+    // whose OK may cost the user's work; true for OK.
+    virtual bool ConfirmWarning(const QString& text) = 0;
     // The general error report; `text` is shown as it is.
     virtual void ErrorReport(const QString& text) = 0;
     // A folder chooser opening at `start`; nothing when the user cancels.

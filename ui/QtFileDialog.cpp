@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "ui/FileDialogSetup.h"
+#include "ui/FocusReturn.h"
 #include "ui/QtText.h"
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,27 @@ QFileDialog& TQtFileDialog::Widget() {
 
 TQtFileDialog::~TQtFileDialog() = default;
 
+namespace {
+
+// The dialog's parent for as long as it is shown, which makes the window its
+// owner (Qt hands the system's dialog the owner's window); it is the
+// dialog's own for the rest of the run, outliving the window.
+class TShownOver {
+public:
+    TShownOver(QFileDialog& dialog, QWidget* owner) : dialog_(dialog) {
+        if (owner) dialog.setParent(owner, dialog.windowFlags());
+    }
+    ~TShownOver() { dialog_.setParent(nullptr, dialog_.windowFlags()); }
+
+    TShownOver(const TShownOver&) = delete;
+    TShownOver& operator=(const TShownOver&) = delete;
+
+private:
+    QFileDialog& dialog_;
+};
+
+}  // namespace
+
 std::optional<std::filesystem::path> TQtFileDialog::Execute() {
     return Execute(TFileFilters::DataFiles, std::nullopt);
 }
@@ -40,7 +62,13 @@ std::optional<std::filesystem::path> TQtFileDialog::Execute(TFileFilters filters
         dialog.setDirectory(last.absolutePath());
         dialog.selectFile(last.fileName());
     }
-    const int answer = dialog.exec();
+    QWidget* owner = PromptOwner(owner_);
+    const TFocusReturn focusReturn(owner);
+    int answer = QDialog::Rejected;
+    {
+        const TShownOver shownOver(dialog, owner);
+        answer = dialog.exec();
+    }
     // Enter in the name box accepts the dialog but leaves the name's
     // completion list open, and an open list takes the next click anywhere
     // for itself, only to close.

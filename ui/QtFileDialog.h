@@ -5,7 +5,9 @@
 // dialog is made when it is first needed, not before the window's first
 // frame: making one builds its whole widget tree and loads icons, and with
 // them the image format plugins.
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <memory>
 
@@ -25,6 +27,10 @@ public:
     explicit TQtFileDialog(TKind kind);
     ~TQtFileDialog() override;
 
+    // The dialog stands over `window` (on Windows, owned by it) and gives it
+    // the keyboard back when it closes.
+    void SetOwner(QWidget* window) { owner_ = window; }
+
     std::optional<std::filesystem::path> Execute() override;
     std::optional<std::filesystem::path> Execute(TFileFilters filters,
                                                  const std::optional<std::filesystem::path>& start) override;
@@ -35,6 +41,7 @@ private:
     TKind kind_;
     std::unique_ptr<QFileDialog> dialog_;
     QString lastChosen_;
+    QPointer<QWidget> owner_;
 };
 
 }  // namespace orbel

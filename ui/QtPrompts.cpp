@@ -1,6 +1,5 @@
 #include "ui/QtPrompts.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -11,6 +10,7 @@
 #include <QSpacerItem>
 #include <QStyle>
 
+#include "ui/FocusReturn.h"
 #include "ui/QtText.h"
 #include "ui/UiTexts.h"
 #include "ui/WindowFrame.h"
@@ -27,7 +27,8 @@ namespace {
 // its text at the margin.
 class TMessageBox : public QMessageBox {
 public:
-    TMessageBox(Icon icon, const QString& title, const QString& text) : QMessageBox(icon, title, text) {
+    TMessageBox(Icon icon, const QString& title, const QString& text, QWidget* owner)
+        : QMessageBox(icon, title, text, NoButton, owner) {
         // Centred once its size is known, and again once the window manager
         // has framed it.
         OnFrameChange(this, [this] { Centre(); });
@@ -71,38 +72,57 @@ private:
     }
 };
 
-void ShowBox(QMessageBox::Icon icon, const QString& text) {
-    TMessageBox box(icon, QGuiApplication::applicationDisplayName(), text);
+void ShowBox(QMessageBox::Icon icon, const QString& text, QWidget* owner) {
+    const TFocusReturn focusReturn(owner);
+    TMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, owner);
     box.setDefaultButton(box.addButton(u"OK"_s, QMessageBox::AcceptRole));
     box.exec();
 }
 
-}  // namespace
-
-TQtPrompts::TQtPrompts() : open_(TQtFileDialog::TKind::Open), save_(TQtFileDialog::TKind::Save) {}
-
-void TQtPrompts::Message(const QString& text) {
-    ShowBox(QMessageBox::NoIcon, text);
-}
-
-bool TQtPrompts::Confirm(const QString& text) {
-    TMessageBox box(QMessageBox::Information, kConfirmCaption.toString(), text);
+// A box with OK and Cancel; true for OK. Esc and closing the box answer
+// Cancel; Enter answers the default.
+bool AskOkCancel(QMessageBox::Icon icon, QStringView caption, const QString& text, bool okIsDefault, QWidget* owner) {
+    const TFocusReturn focusReturn(owner);
+    TMessageBox box(icon, caption.toString(), text, owner);
     QPushButton* ok = box.addButton(u"OK"_s, QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(kCancelCaption.toString(), QMessageBox::RejectRole);
-    box.setDefaultButton(ok);
+    box.setDefaultButton(okIsDefault ? ok : cancel);
     box.setEscapeButton(cancel);
     box.exec();
     return box.clickedButton() == ok;
 }
 
+}  // namespace
+
+bool TQtPrompts::Confirm(const QString& text) {
+    return AskOkCancel(QMessageBox::Information, kConfirmCaption, text, true, PromptOwner(owner_));
+}
+
+bool TQtPrompts::ConfirmWarning(const QString& text) {
+    return AskOkCancel(QMessageBox::Warning, kWarningCaption, text, false, PromptOwner(owner_));
+}
+
+TQtPrompts::TQtPrompts() : open_(TQtFileDialog::TKind::Open), save_(TQtFileDialog::TKind::Save) {}
+
+void TQtPrompts::SetOwner(QWidget* window) {
+    owner_ = window;
+    open_.SetOwner(window);
+    save_.SetOwner(window);
+}
+
+void TQtPrompts::Message(const QString& text) {
+    ShowBox(QMessageBox::NoIcon, text, PromptOwner(owner_));
+}
+
 void TQtPrompts::ErrorReport(const QString& text) {
-    ShowBox(QMessageBox::Critical, text);
+    ShowBox(QMessageBox::Critical, text, PromptOwner(owner_));
 }
 
 std::optional<std::filesystem::path> TQtPrompts::ChooseFolder(const QString& caption,
                                                               const std::filesystem::path& start) {
-    const QString folder =
-        QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, PathToQString(start));
+    QWidget* owner = PromptOwner(owner_);
+    const TFocusReturn focusReturn(owner);
+    const QString folder = QFileDialog::getExistingDirectory(owner, caption, PathToQString(start));
     if (folder.isEmpty()) return std::nullopt;
     return QStringToPath(folder);
 }

@@ -37,8 +37,9 @@ inline constexpr QStringView kProgramFolderStatusText = u"プログラムフォ�
 // Under a conversion's message when the program folder is the user's choice.
 inline constexpr QStringView kWriteFolderNoteText = u"書き込み先: %1";
 
-// The confirmation box.
+// The confirmation boxes: the information kind and the warning kind.
 inline constexpr QStringView kConfirmCaption = u"情報";
+inline constexpr QStringView kWarningCaption = u"警告";
 inline constexpr QStringView kCancelCaption = u"キャンセル";
 
 }  // namespace orbel

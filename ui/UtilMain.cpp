@@ -17,6 +17,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Paths.h"
 #include "ui/BackgroundWork.h"
+#include "ui/FocusReturn.h"
 #include "ui/Fonts.h"
 #include "ui/Prompts.h"
 #include "ui/QtText.h"
@@ -142,6 +143,8 @@ TFormMain::~TFormMain() {
 }
 
 void TFormMain::RunCommand(const std::function<void()>& command) {
+    // Whatever the command showed, the keyboard is the window's again after it.
+    const TFocusReturn focusReturn(this);
     try {
         command();
     } catch (const std::exception& error) {

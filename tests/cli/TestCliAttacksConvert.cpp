@@ -99,6 +99,19 @@ protected:
 
 }  // namespace
 
+// The question on the terminal asks for y or N, not for the window's OK
+// button; N writes nothing and exits with 3.
+TEST_F(CliAttacksConvert, TheQuestionOnTheTerminalSpeaksOfYOrN) {
+    const auto run = ConversionAtTheQuestion();
+    run->Type("n\n");
+    const TProcessResult r = run->Finish();
+    EXPECT_EQ(r.exitStatus, 3);
+    EXPECT_NE(r.out.find("データファイルの解析が終わりました。"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("y と入力すればファイルを書き出します"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("OK"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(prog / "sample.obc"));
+}
+
 // While the run waits for its answer, the data folder is made into a link
 // to a folder outside: the outputs go into the folder that was checked, or
 // nowhere, never through the link.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -68,6 +69,33 @@ TEST(CliUsage, UsageErrorsExitWithTwo) {
         EXPECT_EQ(help.exitStatus, 0);
         EXPECT_NE(help.out.find("orbel convert [--yes] [--keep-gif] [--program-folder DIR] BASIC_FILE"),
                   std::string::npos);
+    }
+}
+
+// The help speaks Japanese, as every message does, and names the commands
+// and options as the parser takes them: each command's summary and each
+// option's help is Japanese text after the option's own name.
+TEST(CliUsage, HelpIsJapaneseWithTheOptionNamesAsTheyAre) {
+    const auto japanese = [](std::string_view text) {
+        return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    };
+    const std::string help = RunProgram(ORBEL_CLI, {"--help"}).out;
+    EXPECT_TRUE(help.starts_with("使い方: orbel COMMAND [OPTIONS] [ARGUMENTS]\n")) << help;
+    for (const char* command : {"convert", "encrypt", "decrypt", "layout", "join", "check"}) {
+        SCOPED_TRACE(command);
+        std::istringstream usage(RunProgram(ORBEL_CLI, {command, "--help"}).out);
+        std::string synopsis;
+        std::string summary;
+        std::getline(usage, synopsis);
+        std::getline(usage, summary);
+        EXPECT_TRUE(synopsis.starts_with(std::string("orbel ") + command + " ")) << synopsis;
+        EXPECT_TRUE(japanese(summary)) << summary;
+        for (std::string line; std::getline(usage, line);) {
+            if (!line.starts_with("  --")) continue;
+            const size_t nameEnd = line.find(' ', 2);
+            EXPECT_TRUE(japanese(line.substr(nameEnd))) << line;
+            EXPECT_FALSE(japanese(line.substr(0, nameEnd))) << line;
+        }
     }
 }
 

@@ -130,7 +130,7 @@ TEST(CliSettingsHelp, HelpNamesTheSettingsFileOfThisUser) {
     for (const auto& c : cases) {
         const TProcessResult help = RunProgram(ORBEL_CLI, {"--help"}, {}, {.environment = c.environment});
         EXPECT_EQ(help.exitStatus, 0);
-        EXPECT_NE(help.out.find("Settings shared with the window (program-folder=DIR): " + c.file + "\n"),
+        EXPECT_NE(help.out.find("ウィンドウと共通の設定ファイル (program-folder=DIR): " + c.file + "\n"),
                   std::string::npos)
             << c.environment[0] << "\n"
             << help.out;

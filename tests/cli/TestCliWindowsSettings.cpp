@@ -15,7 +15,7 @@ TEST(CliSettingsHelp, HelpNamesTheSettingsFileUnderAppData) {
     ASSERT_NE(appData, nullptr);
     const TProcessResult help = RunProgram(ORBEL_CLI, {"--help"});
     EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_NE(help.out.find("Settings shared with the window (program-folder=DIR): " + std::string(appData) +
+    EXPECT_NE(help.out.find("ウィンドウと共通の設定ファイル (program-folder=DIR): " + std::string(appData) +
                             "\\orbel-utilities\\settings\n"),
               std::string::npos)
         << help.out;

@@ -473,7 +473,7 @@ TEST_F(DoctorPageTest, TheWindowStaysResponsiveDuringABigCheckAndClosingStopsIt)
         sawProgress = Status() == u"診断中: big.obd"_s;
         QTest::mouseClick(form->BtnDoctor, Qt::LeftButton);
         QTest::keyClick(form->PageControl->tabBar(), Qt::Key_Return);
-        secondPressIgnored = prompts.open.shown == 1 && !form->BtnDoctor->isEnabled();
+        secondPressIgnored = prompts.open.shown == 1;
         form->close();
     });
     during.start();

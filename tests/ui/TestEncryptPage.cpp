@@ -361,7 +361,8 @@ private:
 
 // The batch runs aside: while it works the window's event loop goes on (a
 // timer keeps firing), each "Encrypting: " text is drawn in its turn, and
-// no click, key or close reaches the window until the batch has ended.
+// no click, key or close reaches the window until the batch has ended,
+// though its commands look as they did (not greyed).
 TEST_F(EncryptPageTest, ALongBatchDrawsEachStatusInTurnWhileTheWindowRunsWithEveryCommandWaiting) {
     std::string bytes;
     for (int i = 0; i < 20000; ++i) bytes += Sjis("長いデータファイルの一行 ") + std::to_string(i) + "\r\n";
@@ -377,7 +378,7 @@ TEST_F(EncryptPageTest, ALongBatchDrawsEachStatusInTurnWhileTheWindowRunsWithEve
 
     TDrawnTexts drawn(*form->StatusBar);
     int ticks = 0;
-    bool anyCommandAvailable = false;
+    bool anyCommandGreyed = false;
     bool closed = false;
     QTimer loopRuns;
     loopRuns.setInterval(0);
@@ -386,7 +387,7 @@ TEST_F(EncryptPageTest, ALongBatchDrawsEachStatusInTurnWhileTheWindowRunsWithEve
         if (++ticks > 1) return;
         for (QWidget* command : QWidgetList{form->ButtonEncryptAdd, form->BtnEncrypt, form->ListEncrypt,
                                             form->EditEncryptKey, form->PageControl->tabBar(), form->MainMenu})
-            anyCommandAvailable |= command->isEnabled();
+            anyCommandGreyed |= !command->isEnabled();
         QTest::mouseClick(form->ButtonEncryptAdd, Qt::LeftButton);
         QTest::keyClick(form.get(), Qt::Key_A, Qt::AltModifier);
         QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
@@ -398,7 +399,7 @@ TEST_F(EncryptPageTest, ALongBatchDrawsEachStatusInTurnWhileTheWindowRunsWithEve
 
     EXPECT_GT(ticks, 0);
     EXPECT_EQ(drawn.texts.filter(u"Encrypting: "_s) + drawn.texts.filter(kFinishedStatus), expected);
-    EXPECT_FALSE(anyCommandAvailable);
+    EXPECT_FALSE(anyCommandGreyed);
     EXPECT_FALSE(closed);
     EXPECT_EQ(prompts.open.shown, 3);
     EXPECT_EQ(prompts.errors, QStringList());
@@ -508,8 +509,8 @@ TEST_F(EncryptPageTest, FilesDroppedOntoTheListAreAddedAsIfChosenWithAdd) {
 }
 
 // Deciphering a file whose header the typed key does not make asks with the
-// confirmation box before the file changes: Cancel refuses it in the error
-// report, OK deciphers it.
+// warning box before the file changes, saying the backup keeps the file:
+// Cancel refuses it in the error report, OK deciphers it.
 TEST_F(EncryptPageTest, WrongKeyIsAskedBeforeDeciphering) {
     const fs::path a = files / "a.txt";
     const std::string enciphered = Enciphered("plain\r\n", "right");
@@ -517,7 +518,8 @@ TEST_F(EncryptPageTest, WrongKeyIsAskedBeforeDeciphering) {
         "ファイル " + Shown(a) +
         " の 1 行目は、この鍵で暗号化したときのヘッダーと一致しません。"
         "鍵が違うと、復号した内容は読めなくなります。"
-        "別のヘッダー鍵を使うプログラムで暗号化したファイルなら、このまま復号できます。復号しますか?";
+        "別のヘッダー鍵を使うプログラムで暗号化したファイルなら、このまま復号できます。"
+        "復号しても、今のファイルは拡張子 .bak のバックアップに残り、そこから元に戻せます。復号しますか?";
     Add(a);
     TypeKey(u"wrong"_s);
     ChooseOperation(1);
@@ -525,11 +527,12 @@ TEST_F(EncryptPageTest, WrongKeyIsAskedBeforeDeciphering) {
         SCOPED_TRACE(answer);
         fs::remove(files / "a.bak");
         WriteBytes(a, enciphered);
-        prompts.confirmations.clear();
+        prompts.warnings.clear();
         prompts.errors.clear();
         prompts.confirmAnswers = {answer};
         Click(form->BtnEncrypt);
-        EXPECT_EQ(prompts.confirmations, QStringList{question});
+        EXPECT_EQ(prompts.warnings, QStringList{question});
+        EXPECT_EQ(prompts.confirmations, QStringList());
         if (answer) {
             EXPECT_EQ(prompts.errors, QStringList());
             EXPECT_EQ(ReadBytes(files / "a.bak"), enciphered);

@@ -413,8 +413,9 @@ TEST_F(FormMainTest, ConvertRunsFromTheButtonToTheClosingMessage) {
 }
 
 // The conversion runs aside: while it reads and converts, the window's event
-// loop goes on (a timer keeps firing) and none of its commands can be used;
-// the log, the question and the files are those of a conversion as ever.
+// loop goes on (a timer keeps firing) and none of its commands can be used,
+// though they look as they did (not greyed); the log, the question and the
+// files are those of a conversion as ever.
 TEST_F(FormMainTest, TheWindowRunsWhileItConvertsWithEveryCommandWaiting) {
     const fs::path basic = WritePersonality(inputFolder.Path());
     std::string talk;
@@ -424,23 +425,34 @@ TEST_F(FormMainTest, TheWindowRunsWhileItConvertsWithEveryCommandWaiting) {
     prompts.confirmAnswers = {true};
 
     int ticks = 0;
-    bool anyCommandAvailable = false;
+    bool anyCommandGreyed = false;
     QTimer loopRuns;
     loopRuns.setInterval(0);
     QObject::connect(&loopRuns, &QTimer::timeout, [&] {
         // Between the file chosen and the question: reading and converting.
         if (prompts.open.shown != 1 || !prompts.confirmations.isEmpty()) return;
-        ++ticks;
+        if (++ticks > 1) return;
         for (QWidget* command :
              QWidgetList{form->BtnConv, form->CheckReplaceGIF, form->PageControl->tabBar(), form->MainMenu})
-            anyCommandAvailable |= command->isEnabled();
+            anyCommandGreyed |= !command->isEnabled();
+        // Neither a click, an access key nor the keyboard on the tabs reaches
+        // them, nor Enter, which would travel on to the page's default button.
+        QTest::mouseClick(form->BtnConv, Qt::LeftButton);
+        QTest::mouseClick(form->CheckReplaceGIF, Qt::LeftButton);
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(form->PageControl->tabBar(), Qt::Key_Return);
+        QTest::keyClick(form->PageControl->tabBar(), Qt::Key_Right);
+        QTest::keyClick(form->PageControl->tabBar(), Qt::Key_Tab, Qt::ControlModifier);
     });
     loopRuns.start();
     QTest::mouseClick(form->BtnConv, Qt::LeftButton);
     loopRuns.stop();
 
     EXPECT_GT(ticks, 0);
-    EXPECT_FALSE(anyCommandAvailable);
+    EXPECT_FALSE(anyCommandGreyed);
+    EXPECT_EQ(prompts.open.shown, 1);
+    EXPECT_TRUE(form->CheckReplaceGIF->isChecked());
+    EXPECT_EQ(form->PageControl->currentIndex(), kConvert);
     EXPECT_EQ(prompts.confirmations, QStringList{kConfirmation});
     EXPECT_EQ(prompts.messages, QStringList{kWritten});
     EXPECT_EQ(prompts.errors, QStringList());

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -105,34 +106,58 @@ TEST(QtPrompts, PlainBoxAndErrorReportBearTheApplicationTitleInTheMiddleOfTheScr
     }
 }
 
-TEST(QtPrompts, ConfirmationIsOkOnlyForEnterOrTheOkButton) {
+// The information box answers OK to Enter; the warning box, whose OK may
+// cost the user's work, answers Cancel to Enter. Only OK is OK.
+TEST(QtPrompts, EachConfirmationIsOkOnlyForItsOkButtonAndEnterAnswersItsDefault) {
     TQtPrompts prompts;
-    struct TCase {
+    struct TKind {
+        const char* name;
+        std::function<bool(const QString&)> ask;
+        QString caption;
+        QMessageBox::Icon icon;
+        bool enterIsOk;
+    };
+    const std::vector<TKind> kinds = {
+        {"information", [&](const QString& text) { return prompts.Confirm(text); }, u"情報"_s, QMessageBox::Information,
+         true},
+        {"warning", [&](const QString& text) { return prompts.ConfirmWarning(text); }, u"警告"_s, QMessageBox::Warning,
+         false},
+    };
+    struct TAnswer {
         const char* answer;
         std::function<void(QMessageBox&)> act;
-        bool ok;
+        std::function<bool(const TKind&)> ok;
     };
-    const std::vector<TCase> cases = {
-        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, true},
+    const std::vector<TAnswer> answers = {
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); },
+         [](const TKind& kind) { return kind.enterIsOk; }},
         {"click on OK",
          [](QMessageBox& box) {
              for (QAbstractButton* button : box.buttons())
                  if (button->text() == u"OK"_s) QTest::mouseClick(button, Qt::LeftButton);
          },
-         true},
-        {"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
-        {"closing the box", [](QMessageBox& box) { box.close(); }, false},
+         [](const TKind&) { return true; }},
+        {"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, [](const TKind&) { return false; }},
+        {"closing the box", [](QMessageBox& box) { box.close(); }, [](const TKind&) { return false; }},
     };
-    for (const TCase& test : cases) {
-        SCOPED_TRACE(test.answer);
-        TSeenBox seen;
-        WhenBoxShows(seen, test.act);
-        EXPECT_EQ(prompts.Confirm(u"書き出しますか"_s), test.ok);
-        EXPECT_EQ(seen.caption, u"情報"_s);
-        EXPECT_EQ(seen.icon, QMessageBox::Information);
-        EXPECT_EQ(seen.buttons, QStringList({u"OK"_s, u"キャンセル"_s}));
-        EXPECT_FALSE(seen.buttonIcons);
-        EXPECT_TRUE(seen.centred);
+    for (const TKind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        for (const TAnswer& answer : answers) {
+            SCOPED_TRACE(answer.answer);
+            TSeenBox seen;
+            QString defaultButton;
+            WhenBoxShows(seen, [&](QMessageBox& box) {
+                if (box.defaultButton()) defaultButton = box.defaultButton()->text();
+                answer.act(box);
+            });
+            EXPECT_EQ(kind.ask(u"書き出しますか"_s), answer.ok(kind));
+            EXPECT_EQ(seen.caption, kind.caption);
+            EXPECT_EQ(seen.icon, kind.icon);
+            EXPECT_EQ(seen.buttons, QStringList({u"OK"_s, u"キャンセル"_s}));
+            EXPECT_EQ(defaultButton, kind.enterIsOk ? u"OK"_s : u"キャンセル"_s);
+            EXPECT_FALSE(seen.buttonIcons);
+            EXPECT_TRUE(seen.centred);
+        }
     }
 }
 
