@@ -66,7 +66,7 @@ public:
         if (watched == &window_ && event->type() == QEvent::Close) {
             if (stop_ && !closeAsked_) stop_();
             closeAsked_ = closeAsked_ || stop_;
-            event->accept();
+            event->ignore();
             return true;
         }
         // Taken and dropped: an input left unaccepted would travel on to the
