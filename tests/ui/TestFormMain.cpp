@@ -68,6 +68,14 @@ QString PersonalityLog(const fs::path& folder) {
     return lines.join(u'\n');
 }
 
+// The same log once the outputs are written into the program folder: its
+// last entry names the control file and the data folder written.
+QString WrittenLog(const fs::path& folder, const fs::path& programFolder) {
+    return PersonalityLog(folder) + u"\n書き込み: "_s +
+           QString::fromStdString((programFolder / "sample.obc").string()) + u" と "_s +
+           QString::fromStdString((programFolder / "sample").string());
+}
+
 const QString kConfirmation = u"データファイルの解析が終わりました。\nOKボタンを押せばファイルを書き出します。"_s;
 const QString kWritten =
     u"書き込みが終了しました。後はReferenceを参考にして修正してください\n画像ファイルは自分で移してください(汗)"_s;
@@ -391,7 +399,7 @@ TEST_F(FormMainTest, ConvertRunsFromTheButtonToTheClosingMessage) {
 
         QTest::mouseClick(form->BtnConv, Qt::LeftButton);
 
-        EXPECT_EQ(Log(), PersonalityLog(inputFolder.Path()));
+        EXPECT_EQ(Log(), WrittenLog(inputFolder.Path(), programFolder.Path()));
         EXPECT_EQ(prompts.confirmations, QStringList{kConfirmation});
         EXPECT_EQ(prompts.messages, QStringList{kWritten});
         EXPECT_EQ(prompts.errors, QStringList());
@@ -436,7 +444,7 @@ TEST_F(FormMainTest, TheWindowRunsWhileItConvertsWithEveryCommandWaiting) {
     EXPECT_EQ(prompts.messages, QStringList{kWritten});
     EXPECT_EQ(prompts.errors, QStringList());
     const QStringList log = Log().split(u'\n');
-    EXPECT_EQ(log.size(), 1 + 2 * 3000 + 6);
+    EXPECT_EQ(log.size(), 1 + 2 * 3000 + 6 + 1);  // the last names what was written
     EXPECT_EQ(log.front(), "Open: " + QString::fromStdString((inputFolder / "sample" / "talk.txt").string()) + " ...");
     std::string converted;
     for (int i = 0; i < 3000; ++i) converted += Sjis("{Topic}こんにちは face.bmp\r\n");
@@ -475,7 +483,7 @@ TEST_F(FormMainTest, AnErrorInACommandReachesTheErrorReportAndTheWindowGoesOn) {
     QTest::mouseClick(form->BtnConv, Qt::LeftButton);
     EXPECT_EQ(prompts.errors.size(), 1);
     EXPECT_EQ(prompts.messages, QStringList{kWritten});
-    EXPECT_EQ(Log(), PersonalityLog(inputFolder.Path()));
+    EXPECT_EQ(Log(), WrittenLog(inputFolder.Path(), programFolder.Path()));
 }
 
 TEST_F(FormMainTest, RunCommandReportsEveryEscapingErrorWithTheFullStopRule) {

@@ -59,7 +59,9 @@ protected:
         QTest::mouseClick(form->BtnConv, Qt::LeftButton);
     }
 
-    QString LastLogLine() const { return form->MemoConv->toPlainText().split(u'\n').last(); }
+    // The note of the folder, shown once the author confirms, then the entry
+    // that names what was written.
+    QStringList LastLogLines() const { return form->MemoConv->toPlainText().split(u'\n').last(2); }
 };
 
 TEST_F(InstalledFormTest, TheFirstConversionAsksForTheFolderRemembersItAndNamesIt) {
@@ -70,7 +72,9 @@ TEST_F(InstalledFormTest, TheFirstConversionAsksForTheFolderRemembersItAndNamesI
     EXPECT_TRUE(fs::exists(chosen / "sample.obc"));
     EXPECT_TRUE(fs::exists(chosen / "sample" / "t.obd"));
     EXPECT_EQ(ReadBytes(settings), "program-folder=" + chosen.string() + "\n");
-    EXPECT_EQ(LastLogLine(), Note(chosen));
+    EXPECT_EQ(LastLogLines(),
+              (QStringList{Note(chosen), u"書き込み: "_s + QString::fromStdString((chosen / "sample.obc").string()) +
+                                             u" と "_s + QString::fromStdString((chosen / "sample").string())}));
     EXPECT_EQ(prompts.messages, QStringList{kWritten + u"\n\n"_s + Note(chosen)});
     EXPECT_EQ(prompts.errors, QStringList());
 
