@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <ranges>
 #include <system_error>
 
 #include "platform/FileErrors.h"
@@ -102,7 +103,7 @@ void CommitOutputs(std::vector<TPlannedOutput>& outputs, TOutputFolders& folders
             }
         } catch (...) {
             failure = std::current_exception();
-            for (auto it = kept.rbegin(); it != kept.rend(); ++it) (*it)->PutBack();
+            for (const auto& aside : std::ranges::reverse_view(kept)) aside->PutBack();
         }
     });
     if (failure) std::rethrow_exception(failure);

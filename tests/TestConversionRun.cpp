@@ -577,7 +577,7 @@ TEST_F(ConversionRunTest, ACommitFailingAtAnyStepLeavesTheOldSetWhole) {
     const char* const names[] = {"talk.txt", "a1.txt", "a2.txt", "b1.txt", "b2.txt", "c1.txt", "c2.dat"};
     for (const char* name : names) WriteData(name, std::string("new ") + name + "\n");
     std::mt19937 random(29);
-    constexpr size_t kSteps = 2 * 8;
+    constexpr size_t kSteps = size_t{2} * 8;  // two steps for each of the eight outputs
     for (int round = 0; round < 48; ++round) {
         fs::remove_all(prog);
         fs::create_directory(prog);

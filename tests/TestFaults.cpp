@@ -405,7 +405,7 @@ TEST_F(Faults, ASignalDuringTheCommitWaitsForTheWholeNewSet) {
     const std::vector<std::string> slots = {"talk", "a1", "a2", "b1", "b2", "c1", "c2"};
     for (const std::string& slot : slots) WriteData(slot + ".txt", "new " + slot + "\r\n");
     std::mt19937 random(8);
-    constexpr size_t kSteps = 2 * 8;
+    constexpr size_t kSteps = size_t{2} * 8;  // two steps for each of the eight outputs
     for (int round = 0; round < 24; ++round) {
         fs::remove_all(prog);
         fs::create_directory(prog);

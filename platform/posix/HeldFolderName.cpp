@@ -20,7 +20,7 @@ bool LeadsTo(const fs::path& name, const struct stat& held) {
 fs::path NameOfHeldFolder(const TFolderHandle& folder) {
     struct stat held {};
     if (::fstat(static_cast<int>(folder.Native()), &held) != 0) return {};
-    const fs::path own = "/proc/self/fd/" + std::to_string(folder.Native());
+    fs::path own = "/proc/self/fd/" + std::to_string(folder.Native());
     if (LeadsTo(own, held)) return own;
     // Without /proc, the folder's name, which the caller uses at once.
     const fs::path& name = folder.Path().empty() ? fs::path(".") : folder.Path();
