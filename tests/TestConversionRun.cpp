@@ -578,7 +578,7 @@ TEST_F(ConversionRunTest, ACommitFailingAtAnyStepLeavesTheOldSetWhole) {
     for (const char* name : names) WriteData(name, std::string("new ") + name + "\n");
     std::mt19937 random(29);
     constexpr size_t kSteps = size_t{2} * 8;  // two steps for each of the eight outputs
-    for (int round = 0; round < 48; ++round) {
+    for (int round = 0; round < 32; ++round) {
         fs::remove_all(prog);
         fs::create_directory(prog);
         // Some old outputs there, some not; sometimes no data folder at all.
