@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <memory>
-#include <ranges>
 #include <system_error>
 
 #include "platform/FileErrors.h"
@@ -103,7 +102,8 @@ void CommitOutputs(std::vector<TPlannedOutput>& outputs, TOutputFolders& folders
             }
         } catch (...) {
             failure = std::current_exception();
-            for (const auto& aside : std::ranges::reverse_view(kept)) aside->PutBack();
+            // The last first, so that each name goes back to what it held.
+            for (size_t k = kept.size(); k-- > 0;) kept[k]->PutBack();
         }
     });
     if (failure) std::rethrow_exception(failure);
