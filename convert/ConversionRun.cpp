@@ -9,13 +9,14 @@
 #include "convert/ConversionTables.h"
 #include "convert/ConvertTexts.h"
 #include "convert/LineConverter.h"
+#include "convert/OutputSet.h"
 #include "platform/FileErrors.h"
 #include "platform/FileIO.h"
 #include "platform/FileSystem.h"
-#include "platform/FolderHandle.h"
 #include "platform/LineFiles.h"
 #include "platform/Paths.h"
 #include "platform/PlatformTexts.h"
+#include "platform/SameName.h"
 #include "text/Blanks.h"
 #include "text/CodePage932.h"
 #include "text/FillText.h"
@@ -47,8 +48,7 @@ struct TSlot {
     TAnsiText outputAnsi;       // the same in the basic file's own bytes
     fs::path inputPath;         // the file read, or the path found missing
     bool found = false;
-    std::optional<TLineReader> input;   // opened before anything is written
-    std::optional<TAtomicFile> output;  // converted, waiting for the author's confirmation
+    std::optional<TLineReader> input;  // opened before anything is written
 };
 
 struct TRunState {
@@ -59,6 +59,9 @@ struct TRunState {
     bool balloon = false;
     std::array<TSlot, kSlotCount> slots;
 };
+
+// The control file comes after the seven data files in the list of outputs.
+constexpr size_t kControlOutput = kSlotCount;
 
 // The blanks are single bytes, never the second byte of a character.
 TAnsiView TrimBlanksAndNuls(TAnsiView text) {
@@ -96,9 +99,57 @@ void RefuseEscapingName(std::u16string_view name) {
     if (EscapesFolder(name)) RefuseOutside(VisibleText(Utf16ToUtf8(name)));
 }
 
+std::string Shown(std::u16string_view name) {
+    return VisibleText(Utf16ToUtf8(name));
+}
+
+std::string NameFaultReason(const TWindowsNameCheck& check) {
+    switch (check.fault) {
+        case TWindowsNameFault::Character:
+            return FillText(kNameCharacterReason, {Shown(check.part)});
+        case TWindowsNameFault::ControlCharacter:
+            return FillText(kNameControlReason, {Shown(check.part)});
+        case TWindowsNameFault::DeviceName:
+            return FillText(kNameDeviceReason, {Shown(check.part)});
+        case TWindowsNameFault::TrailingDotOrSpace:
+        case TWindowsNameFault::None:
+            break;
+    }
+    return std::string(kNameTrailingReason);
+}
+
+// The output as a refusal names it: its slot's key and the name the slot
+// gives, or the control file.
+std::string OutputSubject(const TRunState& run, size_t k) {
+    if (k == kControlOutput) return std::string(kControlOutputText);
+    return FillText(kSlotOutputText, {AnsiToUtf8(kSlotKeys[k]), Shown(run.slots[k].fileName)});
+}
+
+// Every name the run makes must be one Windows can create, where the engine
+// reads them: the data folder's, each slot's output name with its folder
+// part, and the control file's.
+void RefuseNamesWindowsCannotHave(const TRunState& run, const std::u16string& controlName) {
+    if (const TWindowsNameCheck check = CheckWindowsName(run.dataFolder); check.fault != TWindowsNameFault::None)
+        throw EConversionRefused(FillText(kDataFolderNameRefusedText, {Shown(run.dataFolder), NameFaultReason(check)}));
+    for (size_t k = 0; k < kSlotCount; ++k) {
+        const std::u16string& name = run.slots[k].outputName;
+        if (const TWindowsNameCheck check = CheckWindowsName(name); check.fault != TWindowsNameFault::None)
+            throw EConversionRefused(
+                FillText(kSlotNameRefusedText, {OutputSubject(run, k), Shown(name), NameFaultReason(check)}));
+    }
+    if (const TWindowsNameCheck check = CheckWindowsComponent(controlName); check.fault != TWindowsNameFault::None)
+        throw EConversionRefused(FillText(kControlNameRefusedText, {Shown(controlName), NameFaultReason(check)}));
+}
+
 bool IsInside(const fs::path& path, const fs::path& folder) {
     const auto [end, at] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
     return end == folder.end();
+}
+
+fs::path RealPath(const fs::path& path) {
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    return ec ? fs::path() : real;
 }
 
 // An output is written under its own name, inside the program folder: a
@@ -108,27 +159,41 @@ void RefuseLinkedOutput(const fs::path& output, const fs::path& programFolder) {
     if (const auto link = LinkRefusalAt(output))
         throw EConversionRefused(
             FillText(link->loop ? kOutputLinkLoopText : kOutputLinkText, {DisplayPath(output), link->reason}));
-    std::error_code ec;
-    const fs::path folder = fs::weakly_canonical(fs::absolute(output.parent_path(), ec), ec);
+    const fs::path folder = RealPath(output.parent_path());
     // NOLINTNEXTLINE(readability-suspicious-call-argument): the output's folder is the path asked about
-    if (ec || !IsInside(folder, programFolder)) RefuseOutside(DisplayPath(output));
+    if (folder.empty() || !IsInside(folder, programFolder)) RefuseOutside(DisplayPath(output));
 }
 
-// Two slots with the same output name would leave one of them unwritten.
-void RefuseCollidingOutputs(const TRunState& run, const std::array<fs::path, kSlotCount>& outputs) {
-    for (size_t k = 0; k < kSlotCount; ++k)
+// The folders that are names and not "." or a final empty one.
+size_t NamedFolders(const fs::path& relative) {
+    return static_cast<size_t>(
+        std::ranges::count_if(relative, [](const fs::path& name) { return !name.empty() && name != "."; }));
+}
+
+// Two outputs collide when they are one file here (SameName.h) or would be
+// one file on Windows, where the engine reads them: one of them would be
+// left unwritten and the control file would list it all the same.
+void RefuseCollidingOutputs(const TRunState& run, const std::vector<TPlannedOutput>& outputs) {
+    for (size_t k = 0; k < outputs.size(); ++k)
         for (size_t j = 0; j < k; ++j)
-            if (outputs[j].lexically_normal() == outputs[k].lexically_normal())
+            if (SameFile(outputs[j].path, outputs[k].path) ||
+                WindowsNameKey(outputs[j].name) == WindowsNameKey(outputs[k].name))
                 throw EConversionRefused(FillText(
-                    kOutputsCollideText, {AnsiToUtf8(kSlotKeys[j]), VisibleText(Utf16ToUtf8(run.slots[j].fileName)),
-                                          AnsiToUtf8(kSlotKeys[k]), VisibleText(Utf16ToUtf8(run.slots[k].fileName)),
-                                          DisplayPath(outputs[k])}));
+                    kOutputsCollideText, {OutputSubject(run, j), OutputSubject(run, k), DisplayPath(outputs[k].path)}));
 }
 
 // Locks the folders the run writes into, so that no other run changes them
 // meanwhile.
+// Locked, a folder is then cleared of what a run cut short left there: an old
+// output kept aside is put back where its name is free, and one whose name
+// holds an output again is named to the author, who alone can tell which
+// of the two to keep.
 void LockFolder(TFolderLocks& locks, const fs::path& folder) {
     if (!locks.Lock(folder)) throw EConversionRefused(FillText(kFolderBusyText, {DisplayPath(folder)}));
+    for (const TKeptLeftover& left : RecoverKeptFiles(folder)) {
+        if (left.from.empty()) throw EConversionRefused(FillText(kKeptOldFileLeftText, {DisplayPath(left.kept)}));
+        throw EConversionRefused(FillText(kKeptOutputLeftText, {DisplayPath(left.kept), DisplayPath(left.from)}));
+    }
 }
 
 // A name longer than its file system takes is told as such wherever it
@@ -190,9 +255,7 @@ void FindInput(const fs::path& inputFolder, const std::u16string& dataFolder, TS
 
 // Each line is written as it is converted, so the run holds one line at a
 // time, however long the file.
-void ConvertSlot(TConversionHost& host, bool replaceGif, const fs::path& output, const TFolderHandle& waitingFolder,
-                 TSlot& slot) {
-    slot.output.emplace(output, OutputRules(), &waitingFolder);
+void ConvertSlot(TConversionHost& host, bool replaceGif, TSlot& slot, TAtomicFile& output) {
     if (!slot.found) {
         host.Log(FillText(kLogNotFoundText, {DisplayPath(slot.inputPath)}));
         return;
@@ -203,7 +266,7 @@ void ConvertSlot(TConversionHost& host, bool replaceGif, const fs::path& output,
     for (size_t i = 0; slot.input->Next(line); ++i) {
         TConvertedLine result = converter.ConvertLine(line);
         if (replaceGif) ReplaceGifWithBmp(result.line.MutableBytes());
-        slot.output->WriteLine(result.line);
+        output.WriteLine(result.line);
         if (!result.warnings.empty())
             host.Log(FillText(kLogLineText, {std::to_string(i), AnsiToUtf8(result.warnings)}));
     }
@@ -213,79 +276,9 @@ void ConvertSlot(TConversionHost& host, bool replaceGif, const fs::path& output,
 
 // The run must never write over one of the files it read.
 void RefuseOverwritingInput(const fs::path& output, const std::vector<fs::path>& inputs) {
-    std::error_code ec;
-    for (const fs::path& input : inputs) {
-        if (fs::equivalent(output, input, ec))
-            throw EConversionRefused(FillText(kOutputIsInputText, {DisplayPath(output)}));
-    }
+    for (const fs::path& input : inputs)
+        if (SameFile(output, input)) throw EConversionRefused(FillText(kOutputIsInputText, {DisplayPath(output)}));
 }
-
-// The folders the outputs go to, held from the checks to the last rename:
-// every temporary is made, and every output takes its name, in these very
-// folders, so that a folder swapped for a link meanwhile leads nothing
-// outside the program folder. The data folder is reached from the program
-// folder name by name, never through a link, along its real path, which
-// the checks found inside the program folder.
-class TOutputFolders {
-public:
-    TOutputFolders(const fs::path& realProgramFolder, const fs::path& outputFolder, const fs::path& firstOutput)
-        : program_(HoldProgramFolder(realProgramFolder, firstOutput)),
-          dataRelative_(DataRelative(realProgramFolder, outputFolder, firstOutput)),
-          firstOutput_(firstOutput),
-          data_(HoldData(TIfMissing::Fail)) {
-        std::error_code ec;
-        // Something in the data folder's place that is no folder of ours
-        // (a file, or a link put there since the checks) is never written into.
-        if (!data_ && fs::exists(fs::symlink_status(program_.Path() / dataRelative_, ec)))
-            throw EFCreateError(firstOutput_);
-    }
-
-    const TFolderHandle& Program() const { return program_; }
-    // Where the converted files wait: the data folder, or the program folder
-    // while the data folder is still to be made.
-    const TFolderHandle& Waiting() const { return data_ ? *data_ : program_; }
-
-    // The data folder, made now when it is missing (one level).
-    const TFolderHandle& Data() {
-        if (!data_) data_ = HoldData(TIfMissing::Make);
-        if (!data_) throw EFCreateError(firstOutput_);
-        return *data_;
-    }
-
-private:
-    static TFolderHandle HoldProgramFolder(const fs::path& realProgramFolder, const fs::path& firstOutput) {
-        std::optional<TFolderHandle> held = TFolderHandle::Open(realProgramFolder);
-        if (!held) throw EFCreateError(firstOutput);
-        return std::move(*held);
-    }
-
-    static fs::path DataRelative(const fs::path& realProgramFolder, const fs::path& outputFolder,
-                                 const fs::path& firstOutput) {
-        std::error_code ec;
-        const fs::path real = fs::weakly_canonical(fs::absolute(outputFolder, ec), ec);
-        if (ec || !IsInside(real, realProgramFolder)) RefuseOutside(DisplayPath(firstOutput));
-        return real.lexically_relative(realProgramFolder);
-    }
-
-    // Only the last name may be made: a data folder whose parent is missing
-    // is not made.
-    std::optional<TFolderHandle> HoldData(TIfMissing ifMissing) const {
-        std::optional<TFolderHandle> folder;
-        for (auto name = dataRelative_.begin(); name != dataRelative_.end(); ++name) {
-            const bool last = std::next(name) == dataRelative_.end();
-            std::optional<TFolderHandle> next =
-                (folder ? *folder : program_).Sub(*name, last ? ifMissing : TIfMissing::Fail);
-            if (!next) return std::nullopt;
-            folder = std::move(next);
-        }
-        return folder;
-    }
-
-    TFolderHandle program_;
-    fs::path dataRelative_;  // "." when the data folder is the program folder
-    fs::path firstOutput_;   // named when the data folder cannot be had
-    std::optional<TFolderHandle> data_;
-};
 
 // Each key on a line of its own, then its value.
 TLineList ControlFile(const TRunState& run) {
@@ -303,13 +296,55 @@ TLineList ControlFile(const TRunState& run) {
     return lines;
 }
 
+// The one list of outputs, in commit order: each slot's output where the
+// control file leads to it (the data folder and the output name, folder
+// part included), then the control file in the program folder.
+std::vector<TPlannedOutput> PlanOutputs(const TRunState& run, const TConversionRequest& request) {
+    std::vector<TPlannedOutput> outputs(kSlotCount + 1);
+    for (size_t k = 0; k < kSlotCount; ++k) {
+        outputs[k].name = run.dataFolder + u"\\" + run.slots[k].outputName;
+        outputs[k].path = AppendWindowsName(request.programFolder, outputs[k].name);
+    }
+    outputs[kControlOutput].path = ControlFilePath(request);
+    outputs[kControlOutput].name = PathToText(outputs[kControlOutput].path.filename());
+    return outputs;
+}
+
+// Each output passes the same checks, and learns its folder's real path
+// under the program folder and which of its folders may be made: from the
+// data folder's last name on.
+void CheckOutputs(const TRunState& run, const TConversionRequest& request, const fs::path& realProgramFolder,
+                  std::vector<TPlannedOutput>& outputs) {
+    std::vector<fs::path> inputs = {request.basicFile};
+    for (const TSlot& slot : run.slots)
+        if (slot.found) inputs.push_back(slot.inputPath);
+    const fs::path dataFolder = RealPath(AppendWindowsName(request.programFolder, run.dataFolder));
+    const size_t dataNames = NamedFolders(dataFolder.lexically_relative(realProgramFolder));
+    for (size_t k = 0; k < outputs.size(); ++k) {
+        TPlannedOutput& output = outputs[k];
+        const fs::path relative = k == kControlOutput ? output.path.filename() : AppendWindowsName({}, output.name);
+        RefuseLongNames(request.programFolder, relative, output.path);
+        RefuseLinkedOutput(output.path, realProgramFolder);
+        RefuseOverwritingInput(output.path, inputs);
+        output.folder = RealPath(output.path.parent_path()).lexically_relative(realProgramFolder);
+        output.makeableFrom = k == kControlOutput ? NamedFolders(output.folder) : std::max<size_t>(dataNames, 1) - 1;
+    }
+    RefuseCollidingOutputs(run, outputs);
+}
+
+// The data folder as the control file names it.
+fs::path WrittenDataFolder(const fs::path& programFolder, const std::u16string& dataFolder) {
+    const fs::path folder = AppendWindowsName(programFolder, dataFolder);
+    return folder.has_filename() ? folder : folder.parent_path();
+}
+
 }  // namespace
 
 fs::path ControlFilePath(const TConversionRequest& request) {
     return request.programFolder / ChangeFileExt(request.basicFile.filename(), ".obc");
 }
 
-TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionHost& host) {
+TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionHost& host, const TCommitProbe& probe) {
     TRunState run;
     const TLineList basic = LoadWhole(request.basicFile);
     if (basic.size() < kMinimumLines) {
@@ -319,43 +354,27 @@ TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionH
     TakeBasicFields(basic, run);
     RefuseEscapingName(run.dataFolder);
     for (const TSlot& slot : run.slots) RefuseEscapingName(slot.outputName);
+    std::vector<TPlannedOutput> outputs = PlanOutputs(run, request);
+    RefuseNamesWindowsCannotHave(run, outputs[kControlOutput].name);
 
     const fs::path inputFolder = request.basicFile.parent_path();
     for (TSlot& slot : run.slots) FindInput(inputFolder, run.dataFolder, slot);
 
     const fs::path& programFolder = request.programFolder;
     RefuseMissingProgramFolder(programFolder);
-    const fs::path controlPath = ControlFilePath(request);
-    std::vector<fs::path> inputs = {request.basicFile};
-    for (const TSlot& slot : run.slots)
-        if (slot.found) inputs.push_back(slot.inputPath);
-    std::error_code ec;
-    const fs::path realProgramFolder = fs::weakly_canonical(fs::absolute(programFolder, ec), ec);
-    std::array<fs::path, kSlotCount> outputs;
-    for (size_t k = 0; k < kSlotCount; ++k) {
-        const fs::path relative = AppendWindowsName({}, run.dataFolder + u"\\" + run.slots[k].outputName);
-        outputs[k] = programFolder / relative;
-        RefuseLongNames(programFolder, relative, outputs[k]);
-        RefuseLinkedOutput(outputs[k], realProgramFolder);
-        RefuseOverwritingInput(outputs[k], inputs);
-    }
-    RefuseCollidingOutputs(run, outputs);
-    RefuseLongNames(programFolder, controlPath.filename(), controlPath);
-    RefuseLinkedOutput(controlPath, realProgramFolder);
-    RefuseOverwritingInput(controlPath, inputs);
+    const fs::path realProgramFolder = RealPath(programFolder);
+    CheckOutputs(run, request, realProgramFolder, outputs);
 
     // The converted files wait as temporaries beside their targets, or in the
-    // program folder while the data folder is still to be made; a refusal,
+    // nearest folder on the way while theirs is still to be made; a refusal,
     // an error or Cancel removes them, and OK renames them into place.
     TFolderLocks locks;
-    LockFolder(locks, programFolder);
-    const fs::path outputFolder = AppendWindowsName(programFolder, run.dataFolder);
-    LockFolder(locks, outputFolder);
-    TOutputFolders folders(realProgramFolder, outputFolder, outputs[0]);
+    for (const TPlannedOutput& output : outputs) LockFolder(locks, output.path.parent_path());
+    TOutputFolders folders(realProgramFolder, outputs[0].path);
+    for (TPlannedOutput& output : outputs) output.file.emplace(output.path, OutputRules(), &folders.Waiting(output));
     for (size_t k = 0; k < kSlotCount; ++k)
-        ConvertSlot(host, request.replaceGifWithBmp, outputs[k], folders.Waiting(), run.slots[k]);
-    TAtomicFile control(controlPath, OutputRules(), &folders.Program());
-    for (const TAnsiView line : ControlFile(run)) control.WriteLine(line);
+        ConvertSlot(host, request.replaceGifWithBmp, run.slots[k], *outputs[k].file);
+    for (const TAnsiView line : ControlFile(run)) outputs[kControlOutput].file->WriteLine(line);
     if (run.balloon) {
         host.Log(std::string(kBalloonAttention1Text));
         host.Log(std::string(kBalloonAttention2Text));
@@ -363,15 +382,13 @@ TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionH
 
     if (!host.Confirm(std::string(kConfirmationText))) return TConversionOutcome::Cancelled;
 
-    const TFolderHandle& data = folders.Data();
-    LockFolder(locks, outputFolder);
-    // Every output is checked before the first takes its name, so that one
-    // that cannot be replaced (read-only, a folder in its place) leaves all
-    // the old ones as they were.
-    for (TSlot& slot : run.slots) slot.output->CheckCommit();
-    control.CheckCommit();
-    for (TSlot& slot : run.slots) slot.output->Commit(data);
-    control.Commit(folders.Program());
+    for (const TPlannedOutput& output : outputs) {
+        folders.Made(output);
+        LockFolder(locks, output.path.parent_path());
+    }
+    CommitOutputs(outputs, folders, probe);
+    host.Log(FillText(kLogWrittenText, {DisplayPath(outputs[kControlOutput].path),
+                                        DisplayPath(WrittenDataFolder(programFolder, run.dataFolder))}));
     host.ShowMessage(std::string(kWrittenText));
     return TConversionOutcome::Written;
 }

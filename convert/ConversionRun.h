@@ -2,7 +2,9 @@
 // The conversion of a whole 2.00 personality: reads its basic file and seven
 // data files, logs what needs the author's attention, and after confirmation
 // writes the 2.11 control file and data files into the program folder.
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/OrbelErrors.h"
@@ -46,8 +48,16 @@ public:
 // with the extension ".obc", in the program folder.
 std::filesystem::path ControlFilePath(const TConversionRequest& request);
 
+// Called inside the commit, where interrupts are held back, at each of its
+// steps: 2k once output k's old file is moved aside, 2k + 1 once output k
+// has taken its name (outputs in commit order: the slots 0 to 6, then the
+// control file). What it throws fails the commit at that step. Tests stop a
+// commit there; the window and the command line pass none.
+using TCommitProbe = std::function<void(size_t step)>;
+
 // File errors (EFOpenError, EFCreateError, EWriteError) and EConversionRefused
 // end the run and propagate to the caller.
-TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionHost& host);
+TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionHost& host,
+                                 const TCommitProbe& probe = {});
 
 }  // namespace orbel

@@ -15,6 +15,9 @@ inline constexpr std::string_view kTooShortText = "人格基本ファイルの�
 inline constexpr std::string_view kBalloonAttention1Text = "## Attention ##: 吹き出しの仕様は";
 inline constexpr std::string_view kBalloonAttention2Text = "リファレンスで確認してください";
 
+// After the run has written, where: %1 the control file, %2 the data folder.
+inline constexpr std::string_view kLogWrittenText = "書き込み: %1 と %2";
+
 // The author's confirmation, and the message once every file is written.
 inline constexpr std::string_view kConfirmationText =
     "データファイルの解析が終わりました。\r\nOKボタンを押せばファイルを書き出します。";
@@ -31,9 +34,37 @@ inline constexpr std::string_view kOutputOutsideText = "出力先 %1 はプロ�
 // name.
 inline constexpr std::string_view kOutputLinkLoopText = "出力先 %1 は%2書き出せません";
 inline constexpr std::string_view kOutputLinkText = "出力ファイル %1 は%2書き出せません";
+// An old output that a run cut short kept aside, whose name holds an output
+// again: %1 the kept file, %2 the output it was kept from.
+inline constexpr std::string_view kKeptOutputLeftText =
+    "中断された変換が残した古い出力ファイル %1 (%2 の元の内容) があるため書き出せません。"
+    "中身を確かめて、要るなら移し、要らないなら削除してください";
+// A kept file of the form older runs left, which does not say its name.
+inline constexpr std::string_view kKeptOldFileLeftText =
+    "中断された処理が残したファイル %1 "
+    "があるため書き出せません。中身を確かめて、要るなら移し、要らないなら削除してください";
+// A commit that failed after old outputs were moved aside, some of which
+// could not be put back: %1 the failure's message, %2 where they are kept.
+inline constexpr std::string_view kOldOutputsKeptText =
+    "%1。古い出力ファイルは元に戻せなかったため %2 に残してあります";
 inline constexpr std::string_view kFolderBusyText = "フォルダ %1 は別の処理が使用中のため書き出せません";
 inline constexpr std::string_view kOutputIsInputText = "出力ファイル %1 が入力ファイルと同じため書き出せません";
-// %1 and %3 the slots' keys, %2 and %4 the file names they give, %5 the output.
-inline constexpr std::string_view kOutputsCollideText = "%1 (%2) と %3 (%4) の出力ファイル %5 が同じため書き出せません";
+// %1 and %2 the outputs as kSlotOutputText or kControlOutputText name them,
+// %3 the output.
+inline constexpr std::string_view kOutputsCollideText = "%1 と %2 の出力ファイル %3 が同じため書き出せません";
+// %1 a slot's key, %2 the file name it gives.
+inline constexpr std::string_view kSlotOutputText = "%1 (%2)";
+inline constexpr std::string_view kControlOutputText = "制御ファイル";
+
+// Names Windows cannot create: %1 the slot as kSlotOutputText names it, or
+// the name, then the name and why (one of the reasons below, ending in "ため").
+inline constexpr std::string_view kSlotNameRefusedText = "%1 の出力ファイル名 %2 は%3書き出せません";
+inline constexpr std::string_view kDataFolderNameRefusedText = "データフォルダ名 %1 は%2書き出せません";
+inline constexpr std::string_view kControlNameRefusedText = "制御ファイル名 %1 は%2書き出せません";
+// %1 the character or the device name.
+inline constexpr std::string_view kNameCharacterReason = "Windows の名前に使えない文字 %1 を含むため";
+inline constexpr std::string_view kNameControlReason = "制御文字 %1 を含むため";
+inline constexpr std::string_view kNameDeviceReason = "Windows のデバイス名 %1 と同じため";
+inline constexpr std::string_view kNameTrailingReason = "末尾がピリオドか空白のため";
 
 }  // namespace orbel

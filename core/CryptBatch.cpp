@@ -14,6 +14,7 @@
 #include "platform/SameName.h"
 #include "platform/Signals.h"
 #include "text/CodePage932.h"
+#include "text/Exception.h"
 #include "text/FillText.h"
 #include "text/Unicode.h"
 
@@ -22,17 +23,6 @@ namespace fs = std::filesystem;
 namespace orbel {
 
 namespace {
-
-// The message of the error on its way, for a message that adds to it.
-std::string CurrentErrorMessage() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return {};
-    }
-}
 
 class TBatchRun {
 public:

@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "text/CodePage932.h"
 #include "text/Unicode.h"
@@ -30,11 +31,50 @@ TAnsiText AnsiPrefix(TAnsiView name, std::u16string_view decodedPrefix) {
     return TAnsiView::FromBytes(name.Bytes().substr(0, UnicodeToCp932(decodedPrefix).size()));
 }
 
-// Letter case as file systems that ignore it see it: ASCII and full-width Latin.
+// Letter case as file systems that ignore it see it, for the letters code
+// page 932 holds: ASCII, full-width Latin, Greek, Cyrillic and the Roman
+// numerals.
 char16_t CaseFold(char16_t c) {
     if (c >= u'A' && c <= u'Z') return c + (u'a' - u'A');
     if (c >= 0xFF21 && c <= 0xFF3A) return c + 0x20;
+    if (c >= 0x0391 && c <= 0x03A9) return c + 0x20;
+    if (c >= 0x0410 && c <= 0x042F) return c + 0x20;
+    if (c == 0x0401) return 0x0451;
+    if (c >= 0x2160 && c <= 0x216F) return c + 0x10;
     return c;
+}
+
+// The components of a Windows name that are names: not empty, not ".".
+template <typename Visit>
+void ForEachComponent(std::u16string_view name, Visit visit) {
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = start;
+        while (end < name.size() && !IsWindowsDelimiter(name[end])) ++end;
+        const std::u16string_view component = name.substr(start, end - start);
+        if (!component.empty() && component != u"." && !visit(component)) return;
+        start = end + 1;
+    }
+}
+
+char16_t AsciiUpper(char16_t c) {
+    return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c;
+}
+
+// The device a name stands for: its part before the first full stop, its
+// final spaces dropped, in any letter case.
+bool IsDeviceName(std::u16string_view component, std::u16string& device) {
+    std::u16string_view base = component.substr(0, std::min(component.find(u'.'), component.size()));
+    while (!base.empty() && base.back() == u' ') base.remove_suffix(1);
+    std::u16string upper(base);
+    std::ranges::transform(upper, upper.begin(), AsciiUpper);
+    static constexpr std::u16string_view kDevices[] = {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"};
+    const bool numbered = upper.size() == 4 && (upper.starts_with(u"COM") || upper.starts_with(u"LPT")) &&
+                          ((upper[3] >= u'1' && upper[3] <= u'9') || upper[3] == u'\u00B9' || upper[3] == u'\u00B2' ||
+                           upper[3] == u'\u00B3');
+    if (!numbered && std::ranges::find(kDevices, std::u16string_view(upper)) == std::end(kDevices)) return false;
+    device = base;
+    return true;
 }
 
 bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
@@ -104,6 +144,37 @@ bool EscapesFolder(std::u16string_view name) {
         start = end + 1;
     }
     return false;
+}
+
+TWindowsNameCheck CheckWindowsComponent(std::u16string_view component) {
+    constexpr std::u16string_view kRefused = u"\\/:*?\"<>|";
+    for (const char16_t c : component) {
+        if (c < 0x20) return {TWindowsNameFault::ControlCharacter, std::u16string(1, c)};
+        if (kRefused.find(c) != std::u16string_view::npos) return {TWindowsNameFault::Character, std::u16string(1, c)};
+    }
+    if (std::u16string device; IsDeviceName(component, device)) return {TWindowsNameFault::DeviceName, device};
+    if (!component.empty() && (component.back() == u'.' || component.back() == u' '))
+        return {TWindowsNameFault::TrailingDotOrSpace, std::u16string(1, component.back())};
+    return {};
+}
+
+TWindowsNameCheck CheckWindowsName(std::u16string_view name) {
+    TWindowsNameCheck check;
+    ForEachComponent(name, [&check](std::u16string_view component) {
+        check = CheckWindowsComponent(component);
+        return check.fault == TWindowsNameFault::None;
+    });
+    return check;
+}
+
+std::u16string WindowsNameKey(std::u16string_view name) {
+    std::u16string key;
+    ForEachComponent(name, [&key](std::u16string_view component) {
+        if (!key.empty()) key += u'\\';
+        std::ranges::transform(component, std::back_inserter(key), CaseFold);
+        return true;
+    });
+    return key;
 }
 
 fs::path AppendWindowsName(const fs::path& folder, std::u16string_view name) {

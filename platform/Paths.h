@@ -34,6 +34,28 @@ TAnsiText ExcludeAnsiTrailingDelimiter(TAnsiView name);
 // with a delimiter, has a drive letter or has a ".." component.
 bool EscapesFolder(std::u16string_view name);
 
+// Why Windows could not create a name: a character its names may not hold
+// (\ / : * ? " < > |), a control character, a device name that every
+// folder holds already (CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM1-COM9,
+// LPT1-LPT9, also with an extension: aux.txt), or a final full stop or
+// space, which Windows drops. Names made here are read by the engine on
+// Windows, so the rule holds on every system.
+enum class TWindowsNameFault { None, Character, ControlCharacter, DeviceName, TrailingDotOrSpace };
+struct TWindowsNameCheck {
+    TWindowsNameFault fault = TWindowsNameFault::None;
+    std::u16string part;  // the character or the device name at fault
+};
+// One name, without folders: a delimiter in it is a character at fault.
+TWindowsNameCheck CheckWindowsComponent(std::u16string_view component);
+// Each component of a name split at both delimiters; empty components
+// (repeated delimiters) and "." are no names and pass.
+TWindowsNameCheck CheckWindowsName(std::u16string_view name);
+
+// A Windows name as Windows compares it: components split at both
+// delimiters, empty ones and "." dropped, letter case folded. Two names with
+// one key are one file on Windows.
+std::u16string WindowsNameKey(std::u16string_view name);
+
 // Puts a Windows name under a native folder. Every component is taken as
 // relative (repeated delimiters count as one, as in Windows); a final
 // delimiter stays, so the result names a folder.

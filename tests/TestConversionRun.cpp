@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 
 #include "convert/ConversionRun.h"
 #include "platform/FileErrors.h"
+#include "platform/Paths.h"
 #include "tests/support/FakeConversionHost.h"
 #include "tests/support/Personality.h"
 #include "tests/support/TempFolder.h"
@@ -85,6 +87,7 @@ TEST_F(ConversionRunTest, WorkedExampleEndToEnd) {
                             "Open: " + folder + "b2.txt ...",
                             "Open: " + folder + "c1.txt ...",
                             "Open: " + folder + "c2.dat ...",
+                            "書き込み: " + (prog / "sample.obc").string() + " と " + out.string(),
                         }));
     EXPECT_EQ(host.confirmations, std::vector<std::string>{kConfirmation});
     EXPECT_EQ(host.messages, std::vector<std::string>{kWritten});
@@ -145,8 +148,9 @@ TEST_F(ConversionRunTest, ShortBasicFileAndBalloonSettings) {
         WriteBasic(lines);
         host.log.clear();
         EXPECT_EQ(ConversionRun(request, host), TConversionOutcome::Written);
+        // The notice comes last before the entry that names what was written.
         const bool noticed =
-            host.log.size() >= 2 && std::vector<std::string>(host.log.end() - 2, host.log.end()) == attention;
+            host.log.size() >= 3 && std::vector<std::string>(host.log.end() - 3, host.log.end() - 1) == attention;
         EXPECT_EQ(noticed, c.notice) << c.extra.size();
     }
 }
@@ -253,6 +257,10 @@ TEST_F(ConversionRunTest, CollidingOutputsAreRefusedNamingBothSlots) {
         {3, 9, "talk.txt", "talk.dat", "talk.obd"},
         {4, 5, "", "", ".obd"},
         {6, 8, "sub\\b1", "sub/b1.obd", "b1.obd"},
+        // One file on Windows, where the engine reads them: refused on every system.
+        {3, 9, "t.txt", "T.dat", "T.obd"},
+        {4, 5, "ａ.txt", "Ａ.txt", "Ａ.obd"},
+        {5, 6, "Sub\\x.txt", "sub\\X.txt", "X.obd"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
@@ -302,11 +310,23 @@ TEST_F(ConversionRunTest, ControlFileKeepsTheBasicFilesBytes) {
 // raw, so a name cannot send sequences to the terminal.
 TEST_F(ConversionRunTest, ControlCharactersInNamesAreShownVisibly) {
     auto basic = WorkedBasic();
-    basic[3] = "\x1b[2Jtalk\x7f.txt";
+    basic[3] = "talk\x7f.txt";
     WriteBasic(basic);
     host.confirm = false;
     EXPECT_EQ(ConversionRun(request, host), TConversionOutcome::Cancelled);
-    EXPECT_EQ(host.log[0], "NotFound: " + (in / "sample" / "").string() + "\\x1b[2Jtalk\\x7f.txt");
+    EXPECT_EQ(host.log[0], "NotFound: " + (in / "sample" / "").string() + "talk\\x7f.txt");
+
+    // A name Windows refuses for its control character is named so, visibly.
+    basic[3] = "\x1b[2Jtalk\x7f.txt";
+    WriteBasic(basic);
+    try {
+        ConversionRun(request, host);
+        ADD_FAILURE() << "no refusal";
+    } catch (const EConversionRefused& e) {
+        EXPECT_EQ(e.Message(),
+                  "data02 (\\x1b[2Jtalk\\x7f.txt) の出力ファイル名 \\x1b[2Jtalk\\x7f.obd は制御文字 "
+                  "\\x1b を含むため書き出せません");
+    }
 
     basic[3] = "..\\\x1b]0;title\x07";
     WriteBasic(basic);
@@ -403,4 +423,222 @@ TEST_F(ConversionRunTest, ConvertedFilesWaitAsTemporariesThatOnlyOkPutsInPlace) 
     WriteBytes(in / "sample" / "c2.dat", std::string("a\r\nb\0c\r\n", 8));
     EXPECT_THROW(ConversionRun(request, peeking), EConversionRefused);
     EXPECT_EQ(Contents(prog), untouched);
+}
+
+// A slot name with a folder part is written where the control file points:
+// the data folder and the output name, folder part included. A folder on
+// the way that is missing is made once the author confirms, inside the
+// data folder; before that, nothing is made.
+TEST_F(ConversionRunTest, SlotsWithAFolderPartAreWrittenWhereTheControlFilePoints) {
+    struct Case {
+        std::string what;
+        std::string slot;                 // basic file line 4
+        std::vector<std::string> before;  // folders under the program folder before the run
+        fs::path output;                  // under the program folder
+        std::string listed;               // in the control file
+    };
+    const Case cases[] = {
+        {"subfolder there", "sub\\a.txt", {"sample", "sample/sub"}, "sample/sub/a.obd", "sub\\a.obd"},
+        {"subfolder missing", "sub\\a.txt", {"sample"}, "sample/sub/a.obd", "sub\\a.obd"},
+        {"data folder missing too", "sub\\a.txt", {}, "sample/sub/a.obd", "sub\\a.obd"},
+        {"two levels, slash", "sub/deeper/a.txt", {"sample"}, "sample/sub/deeper/a.obd", "sub/deeper/a.obd"},
+        {"repeated delimiters", "sub\\\\a.txt", {}, "sample/sub/a.obd", "sub\\\\a.obd"},
+    };
+    const auto folders = [this] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(prog))
+            if (entry.is_directory()) found.push_back(fs::relative(entry.path(), prog).generic_string());
+        std::ranges::sort(found);
+        return found;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(prog);
+        fs::create_directory(prog);
+        for (const std::string& folder : c.before) fs::create_directories(prog / folder);
+        auto basic = WorkedBasic();
+        basic[3] = "a.txt";
+        basic[4] = c.slot;
+        WriteBasic(basic);
+        WriteData("a.txt", "top\n");
+        fs::create_directories((in / c.output).parent_path());
+        WriteBytes((in / c.output).parent_path() / "a.txt", "inner\n");
+
+        host = {};
+        host.confirm = false;
+        EXPECT_EQ(ConversionRun(request, host), TConversionOutcome::Cancelled);
+        EXPECT_EQ(folders(), c.before) << "no folder is made before OK";
+
+        host = {};
+        EXPECT_EQ(ConversionRun(request, host), TConversionOutcome::Written);
+        EXPECT_EQ(ReadBytes(prog / "sample" / "a.obd"), "top\r\n");
+        EXPECT_EQ(ReadBytes(prog / c.output), "inner\r\n");
+        const std::string control = ReadBytes(prog / "sample.obc");
+        EXPECT_NE(control.find("data02\r\na.obd\r\ndataa1\r\n" + c.listed + "\r\n"), std::string::npos) << control;
+        EXPECT_EQ(TemporariesIn(Contents(prog)), 0u);
+    }
+}
+
+// A data folder line with two delimiters loses one, as the control file
+// then says; the outputs go into the folder it names. After the writes the
+// log names the control file and the data folder written, as its last entry.
+TEST_F(ConversionRunTest, DataFolderLineWithTwoDelimitersConvertsIntoThatFolder) {
+    auto basic = WorkedBasic();
+    basic[2] = "sample\\\\";
+    WriteBasic(basic);
+    WriteData("talk.txt", "{$x}\n");
+    EXPECT_EQ(ConversionRun(request, host), TConversionOutcome::Written);
+    EXPECT_EQ(ReadBytes(prog / "sample" / "talk.obd"), "{$:x}\r\n");
+    EXPECT_EQ(FilesIn(prog / "sample"), 7u);
+    EXPECT_NE(ReadBytes(prog / "sample.obc").find("folder\r\nsample\\\r\n"), std::string::npos);
+    EXPECT_EQ(host.log.back(), "書き込み: " + (prog / "sample.obc").string() + " と " + (prog / "sample").string());
+}
+
+// A name Windows cannot create, in a slot's output name, its folder part,
+// the data folder or the control file, is refused before anything is
+// written, naming the slot and the name: the old outputs stay whole.
+TEST_F(ConversionRunTest, NamesWindowsCannotCreateAreRefusedBeforeAnything) {
+    struct Case {
+        size_t line;  // of the basic file
+        std::string value;
+        std::string message;
+    };
+    const Case cases[] = {
+        {5, "what?.txt",
+         "dataa2 (what?.txt) の出力ファイル名 what?.obd はWindows の名前に使えない文字 ? を含むため書き出せません"},
+        {3, "ab:c.txt",
+         "data02 (ab:c.txt) の出力ファイル名 ab:c.obd はWindows の名前に使えない文字 : を含むため書き出せません"},
+        {9, "c2|.dat",
+         "datac2 (c2|.dat) の出力ファイル名 c2|.obd はWindows の名前に使えない文字 | を含むため書き出せません"},
+        {8, "c1\x01.txt",
+         "datac1 (c1\\x01.txt) の出力ファイル名 c1\\x01.obd は制御文字 \\x01 を含むため書き出せません"},
+        {4, "aux.txt", "dataa1 (aux.txt) の出力ファイル名 aux.obd はWindows のデバイス名 aux と同じため書き出せません"},
+        {6, "CON", "datab1 (CON) の出力ファイル名 CON.obd はWindows のデバイス名 CON と同じため書き出せません"},
+        {7, "sub\\com1.txt",
+         "datab2 (sub\\com1.txt) の出力ファイル名 sub\\com1.obd はWindows のデバイス名 com1 と同じため書き出せません"},
+        {7, "sub.\\b2.txt",
+         "datab2 (sub.\\b2.txt) の出力ファイル名 sub.\\b2.obd は末尾がピリオドか空白のため書き出せません"},
+        {2, "sample.", "データフォルダ名 sample. は末尾がピリオドか空白のため書き出せません"},
+        {2, "sam ple \\", "データフォルダ名 sam ple  は末尾がピリオドか空白のため書き出せません"},
+        {2, "nul", "データフォルダ名 nul はWindows のデバイス名 nul と同じため書き出せません"},
+        {2, "a*", "データフォルダ名 a* はWindows の名前に使えない文字 * を含むため書き出せません"},
+    };
+    fs::create_directory(prog / "sample");
+    WriteBytes(prog / "sample" / "talk.obd", "old talk\r\n");
+    WriteBytes(prog / "sample.obc", "old control\r\n");
+    const auto before = Contents(prog);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto basic = WorkedBasic();
+        basic[c.line] = c.value;
+        WriteBasic(basic);
+        host = {};
+        try {
+            ConversionRun(request, host);
+            ADD_FAILURE() << "no refusal";
+        } catch (const EConversionRefused& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_TRUE(host.confirmations.empty());
+        EXPECT_TRUE(host.log.empty()) << "refused before any data file is read";
+        EXPECT_EQ(Contents(prog), before);
+    }
+#ifndef _WIN32
+    // Names only POSIX can give the basic file, and so the control file.
+    for (const auto& [basicName, message] : {
+             std::pair<std::string, std::string>{
+                 "con.txt", "制御ファイル名 con.obc はWindows のデバイス名 con と同じため書き出せません"},
+             {"a?b.txt", "制御ファイル名 a?b.obc はWindows の名前に使えない文字 ? を含むため書き出せません"},
+             {"a\\b.txt", "制御ファイル名 a\\b.obc はWindows の名前に使えない文字 \\ を含むため書き出せません"},
+         }) {
+        SCOPED_TRACE(basicName);
+        WriteBasic(WorkedBasic());
+        fs::rename(in / "sample.txt", in / basicName);
+        request.basicFile = in / basicName;
+        try {
+            ConversionRun(request, host);
+            ADD_FAILURE() << "no refusal";
+        } catch (const EConversionRefused& e) {
+            EXPECT_EQ(e.Message(), message);
+        }
+        EXPECT_EQ(Contents(prog), before);
+        fs::remove(in / basicName);
+    }
+#endif
+}
+
+// A commit stopped by a failure at any of its steps (an old output moved
+// aside, an output renamed) undoes what it did: whatever old outputs there
+// were, and wherever it stops, afterwards the program folder holds the old
+// set whole, without a temporary or a kept file; left alone it holds the
+// new set whole.
+TEST_F(ConversionRunTest, ACommitFailingAtAnyStepLeavesTheOldSetWhole) {
+    WriteBasic(WorkedBasic());
+    const char* const names[] = {"talk.txt", "a1.txt", "a2.txt", "b1.txt", "b2.txt", "c1.txt", "c2.dat"};
+    for (const char* name : names) WriteData(name, std::string("new ") + name + "\n");
+    std::mt19937 random(29);
+    constexpr size_t kSteps = size_t{2} * 8;  // two steps for each of the eight outputs
+    for (int round = 0; round < 32; ++round) {
+        fs::remove_all(prog);
+        fs::create_directory(prog);
+        // Some old outputs there, some not; sometimes no data folder at all.
+        if (random() % 4 != 0) {
+            fs::create_directory(prog / "sample");
+            for (const char* name : names)
+                if (random() % 2) WriteBytes(prog / "sample" / ChangeFileExt(fs::path(name), ".obd"), "old\r\n");
+        }
+        if (random() % 2) WriteBytes(prog / "sample.obc", "old control\r\n");
+        const auto before = Contents(prog);
+        const size_t stop = random() % kSteps;
+        SCOPED_TRACE("round " + std::to_string(round) + ", stopped at step " + std::to_string(stop));
+        host = {};
+        EXPECT_THROW(ConversionRun(request, host,
+                                   [&](size_t step) {
+                                       if (step == stop) throw EFCreateError(prog / "stopped");
+                                   }),
+                     EFCreateError);
+        EXPECT_EQ(Contents(prog), before);
+        EXPECT_TRUE(host.messages.empty());
+    }
+    std::vector<size_t> steps;
+    EXPECT_EQ(ConversionRun(request, host, [&](size_t step) { steps.push_back(step); }), TConversionOutcome::Written);
+    EXPECT_EQ(steps.size(), kSteps);
+    const auto written = Contents(prog);
+    EXPECT_EQ(written.size(), 8u);
+    for (const char* name : names)
+        EXPECT_EQ(written.at(fs::path("sample") / ChangeFileExt(fs::path(name), ".obd")),
+                  std::string("new ") + name + "\r\n");
+}
+
+// What a killed commit left in an output's folder: an old output kept aside
+// goes back under its name when the name is free, and is named, with both
+// files left as they are, when an output has taken the name since.
+TEST_F(ConversionRunTest, OldOutputsAKilledCommitKeptArePutBackOrNamed) {
+    WriteBasic(WorkedBasic());
+    WriteData("talk.txt", "new\n");
+    const fs::path out = prog / "sample";
+    const fs::path kept = out / ".orbel-kept";
+    fs::create_directories(kept);
+    WriteBytes(kept / "talk.obd", "old talk\r\n");
+    host.confirm = false;
+    EXPECT_EQ(ConversionRun(request, host), TConversionOutcome::Cancelled);
+    EXPECT_EQ(ReadBytes(out / "talk.obd"), "old talk\r\n");
+    EXPECT_FALSE(fs::exists(kept));
+
+    fs::create_directories(kept);
+    WriteBytes(kept / "a1.obd", "old a1\r\n");
+    WriteBytes(out / "a1.obd", "new a1\r\n");
+    host = {};
+    try {
+        ConversionRun(request, host);
+        FAIL() << "a kept old output whose name is taken again is named";
+    } catch (const EConversionRefused& e) {
+        EXPECT_EQ(e.Message(), "中断された変換が残した古い出力ファイル " + (kept / "a1.obd").string() + " (" +
+                                   (out / "a1.obd").string() +
+                                   " の元の内容) があるため書き出せません。中身を確かめて、要るなら移し、"
+                                   "要らないなら削除してください");
+    }
+    EXPECT_EQ(ReadBytes(kept / "a1.obd"), "old a1\r\n");
+    EXPECT_EQ(ReadBytes(out / "a1.obd"), "new a1\r\n");
+    EXPECT_EQ(ReadBytes(out / "talk.obd"), "old talk\r\n");
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 
 #include "convert/ConversionRun.h"
 #include "core/CryptBatch.h"
@@ -468,5 +469,50 @@ TEST_F(Faults, AnInterruptInsideACommitWaitsForTheStepToEnd) {
                         (next.starts_with("other error: ") && next.find(".orbel-kept") != std::string::npos))
                 << next;
         }
+    }
+}
+
+// SIGTERM, sent by the process itself at a random step of a conversion's
+// commit (an old output moved aside, an output renamed), is held back until
+// the renames are done: the process then ends by it, and whatever old
+// outputs there were, the program folder holds the whole new set, without a
+// temporary or a kept file.
+TEST_F(Faults, ASignalDuringTheCommitWaitsForTheWholeNewSet) {
+    WriteBasic(Basic());
+    const std::vector<std::string> slots = {"talk", "a1", "a2", "b1", "b2", "c1", "c2"};
+    for (const std::string& slot : slots) WriteData(slot + ".txt", "new " + slot + "\r\n");
+    std::mt19937 random(8);
+    constexpr size_t kSteps = size_t{2} * 8;  // two steps for each of the eight outputs
+    for (int round = 0; round < 24; ++round) {
+        fs::remove_all(prog);
+        fs::create_directory(prog);
+        if (random() % 4 != 0) {
+            fs::create_directory(prog / "sample");
+            for (const std::string& slot : slots)
+                if (random() % 2) WriteBytes(prog / "sample" / (slot + ".obd"), "old\r\n");
+        }
+        if (random() % 2) WriteBytes(prog / "sample.obc", "old control\r\n");
+        const size_t stop = random() % kSteps;
+        SCOPED_TRACE("round " + std::to_string(round) + ", signalled at step " + std::to_string(stop));
+
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            RemoveTemporariesOnInterrupt();
+            OutcomeOf([&] {
+                ConversionRun(request, host, [stop](size_t step) {
+                    if (step == stop) ::kill(::getpid(), SIGTERM);
+                });
+            });
+            ::_exit(0);  // no destructors: the parent's temporary folders must stay
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+
+        TSnapshot expected = {{"sample", "<folder>"}, {"sample.obc", ReadBytes(prog / "sample.obc")}};
+        for (const std::string& slot : slots) expected["sample/" + slot + ".obd"] = "new " + slot + "\r\n";
+        EXPECT_EQ(Snapshot(prog), expected);
+        EXPECT_EQ(ReadBytes(prog / "sample.obc").substr(0, 9), "version\r\n");
     }
 }

@@ -6,6 +6,7 @@
 #include "tests/support/AnsiTestText.h"
 #include "tests/support/TempFolder.h"
 #include "text/Exception.h"
+#include "text/Unicode.h"
 
 using namespace orbel;
 using orbel::test::operator""_cp932;
@@ -149,4 +150,70 @@ TEST(SameName, IdentityWhereTheFileExistsAndTheSystemsCaseRuleWhereNot) {
         NameKey(folder.Path() / PathFromUtf8("sub/ÄÖ.BAK")) == NameKey(folder.Path() / PathFromUtf8("SUB/äö.bak")),
         kCaseBlind);
     EXPECT_EQ(SameFile(folder.Path() / "A.TXT", folder.Path() / "a.txt"), kCaseBlind);
+}
+
+// The names Windows refuses, refused on every system since the engine reads
+// the converted files on Windows; each with what is at fault.
+TEST(Paths, WindowsNameRuleFindsWhatWindowsRefuses) {
+    struct Case {
+        std::u16string name;
+        TWindowsNameFault fault;
+        std::u16string part;
+    };
+    const Case cases[] = {
+        {u"what?.obd", TWindowsNameFault::Character, u"?"},
+        {u"a:b.obd", TWindowsNameFault::Character, u":"},
+        {u"sub\\a*b.obd", TWindowsNameFault::Character, u"*"},
+        {u"say\"hi\".obd", TWindowsNameFault::Character, u"\""},
+        {u"a<b", TWindowsNameFault::Character, u"<"},
+        {u"a>b", TWindowsNameFault::Character, u">"},
+        {u"a|b", TWindowsNameFault::Character, u"|"},
+        {u"tab\there", TWindowsNameFault::ControlCharacter, u"\t"},
+        {u"esc\x1b", TWindowsNameFault::ControlCharacter, u"\x1b"},
+        {u"CON", TWindowsNameFault::DeviceName, u"CON"},
+        {u"con.obd", TWindowsNameFault::DeviceName, u"con"},
+        {u"aux.txt.obd", TWindowsNameFault::DeviceName, u"aux"},
+        {u"Nul .obd", TWindowsNameFault::DeviceName, u"Nul"},
+        {u"sub\\prn", TWindowsNameFault::DeviceName, u"prn"},
+        {u"COM1.obd", TWindowsNameFault::DeviceName, u"COM1"},
+        {u"lpt9", TWindowsNameFault::DeviceName, u"lpt9"},
+        {u"com\u00B9.obd", TWindowsNameFault::DeviceName, u"com\u00B9"},
+        {u"CONOUT$", TWindowsNameFault::DeviceName, u"CONOUT$"},
+        {u"sample.", TWindowsNameFault::TrailingDotOrSpace, u"."},
+        {u"sub \\a.obd", TWindowsNameFault::TrailingDotOrSpace, u" "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(Utf16ToUtf8(c.name)));
+        const TWindowsNameCheck check = CheckWindowsName(c.name);
+        EXPECT_EQ(check.fault, c.fault);
+        EXPECT_EQ(check.part, c.part);
+    }
+    for (const std::u16string name :
+         {u"", u"talk.obd", u".obd", u"sub\\a.obd", u"a/b.obd", u"sample\\", u".\\a.obd", u"a\\\\b", u"COM10.obd",
+          u"LPT0", u"console.obd", u"nul_.obd", u"auxiliary", u"ソ\\表.obd", u"a..b"})
+        EXPECT_EQ(CheckWindowsName(name).fault, TWindowsNameFault::None) << testing::PrintToString(Utf16ToUtf8(name));
+    // A component alone may not hold a delimiter: it would be two names on Windows.
+    EXPECT_EQ(CheckWindowsComponent(u"a\\b.obc").fault, TWindowsNameFault::Character);
+    EXPECT_EQ(CheckWindowsComponent(u"sample.obc").fault, TWindowsNameFault::None);
+}
+
+// Two names with one key are one file on Windows, whatever the system that
+// compares them.
+TEST(Paths, WindowsNameKeyIgnoresLetterCaseAndRepeatedDelimiters) {
+    const std::pair<std::u16string, std::u16string> same[] = {
+        {u"sample\\t.obd", u"SAMPLE/T.obd"},
+        {u"a\\\\b.obd", u"a\\b.obd"},
+        {u".\\a.obd", u"a.obd"},
+        {u"ａ.obd", u"Ａ.obd"},
+        {u"α.obd", u"Α.obd"},
+        {u"я.obd", u"Я.obd"},
+        {u"ё.obd", u"Ё.obd"},
+        {u"ⅰ.obd", u"Ⅰ.obd"},
+    };
+    for (const auto& [a, b] : same)
+        EXPECT_EQ(WindowsNameKey(a), WindowsNameKey(b)) << testing::PrintToString(Utf16ToUtf8(a));
+    const std::pair<std::u16string, std::u16string> apart[] = {
+        {u"a.obd", u"b.obd"}, {u"sub\\a.obd", u"a.obd"}, {u"ア.obd", u"ァ.obd"}};
+    for (const auto& [a, b] : apart)
+        EXPECT_NE(WindowsNameKey(a), WindowsNameKey(b)) << testing::PrintToString(Utf16ToUtf8(a));
 }

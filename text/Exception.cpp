@@ -31,4 +31,14 @@ std::string VisibleText(std::string_view text) {
 EEncodingError::EEncodingError(char32_t character)
     : Exception(FillText(kUnencodableText, {CodePointName(character)})) {}
 
+std::string CurrentErrorMessage() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return {};
+    }
+}
+
 }  // namespace orbel

@@ -29,4 +29,8 @@ public:
 // instead of acting on the terminal; everything else is kept.
 std::string VisibleText(std::string_view text);
 
+// The message of the exception being handled, for a message that adds to it
+// (empty for one that is no std::exception). Call it only inside a catch.
+std::string CurrentErrorMessage();
+
 }  // namespace orbel

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -181,6 +182,70 @@ TEST_F(CliAttacksConvert, ACommitThatCannotBeMadeLeavesEveryOldOutput) {
         EXPECT_EQ(r.exitStatus, 1);
         EXPECT_EQ(r.err, "ファイル " + c.named.string() + " を作成できません.\n");
         EXPECT_EQ(Snapshot(temp.Path()), before);
+    }
+}
+
+// Names as the basic file gives them, through the built orbel over an
+// earlier conversion's outputs: a name Windows cannot create and two
+// outputs that are one file on Windows are refused before any output
+// changes; a slot with a folder part and a data folder line with two
+// delimiters are written where the control file points, and the log's last
+// entry before the closing message names what was written.
+TEST_F(CliAttacksConvert, NamesFromTheBasicFileAreCheckedAndWrittenWhereTheControlFilePoints) {
+    struct Case {
+        std::string what;
+        std::vector<std::pair<size_t, std::string>> lines;  // of the basic file, changed
+        int exitStatus;
+        std::string err;                             // when refused
+        std::map<std::string, std::string> written;  // under the program folder, when written
+    };
+    const std::string tFile = (prog / "data" / "T.obd").string();
+    const Case cases[] = {
+        {"a name Windows cannot create",
+         {{5, "what?.txt"}},
+         1,
+         "dataa2 (what?.txt) の出力ファイル名 what?.obd はWindows の名前に使えない文字 ? を含むため書き出せません.\n",
+         {}},
+        {"outputs that are one file on Windows",
+         {{3, "t.txt"}, {9, "T.txt"}},
+         1,
+         "data02 (t.txt) と datac2 (T.txt) の出力ファイル " + tFile + " が同じため書き出せません.\n",
+         {}},
+        // Not flattened: the old data/a1.obd, no output now, stays.
+        {"a slot with a folder part",
+         {{4, "sub\\a1.txt"}},
+         0,
+         "",
+         {{"data/sub/a1.obd", "{$:sub}\r\n"}, {"data/a1.obd", "old\r\n"}}},
+        {"a data folder line with two delimiters",
+         {{2, "data\\\\"}},
+         0,
+         "",
+         {{"data/talk.obd", "{$:x}\r\n"}, {"data/a1.obd", "{$:x}\r\n"}}},
+    };
+    fs::create_directories(in / "data" / "sub");
+    WriteBytes(in / "data" / "sub" / "a1.txt", "{$sub}\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(prog);
+        WriteOldOutputs();
+        std::vector<std::string> lines = BasicFileLines("data\\");
+        for (const auto& [line, value] : c.lines) lines[line] = value;
+        WriteBytes(in / "sample.txt", Crlf(lines));
+        TSnapshot expected = Snapshot(prog);
+        const TProcessResult r = Convert(prog.string());
+        EXPECT_EQ(r.exitStatus, c.exitStatus) << r.err;
+        EXPECT_EQ(r.err, c.err);
+        if (c.exitStatus == 0) {
+            for (const auto& [name, bytes] : c.written) EXPECT_EQ(ReadBytes(prog / name), bytes) << name;
+            EXPECT_NE(r.out.find("\n書き込み: " + (prog / "sample.obc").string() + " と " + (prog / "data").string() +
+                                 "\n書き込みが終了しました。"),
+                      std::string::npos)
+                << r.out;
+        } else {
+            EXPECT_EQ(Snapshot(prog), expected);
+        }
+        EXPECT_EQ(TemporariesUnder(prog), 0u);
     }
 }
 

@@ -15,6 +15,7 @@ TEST_F(CliConvertTest, YesWritesEverythingAndLogsToStandardOutput) {
     const std::string folder = (in / "sample" / "").string();
     std::string expected = "Open: " + folder + "talk.txt ...\nLine0: \n廃止されたタグ{Topic}\n";
     for (const char* name : {"a1", "a2", "b1", "b2", "c1", "c2"}) expected += "NotFound: " + folder + name + ".txt\n";
+    expected += "書き込み: " + (prog / "sample.obc").string() + " と " + (prog / "sample").string() + "\n";
     expected +=
         "書き込みが終了しました。後はReferenceを参考にして修正してください\n画像ファイルは自分で移してください(汗)\n";
     EXPECT_EQ(r.out, expected);

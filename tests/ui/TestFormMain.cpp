@@ -61,14 +61,23 @@ fs::path WritePersonality(const fs::path& folder) {
 
 // The log that converting WritePersonality's personality shows; once it is
 // written, the log's last line points to the Dr.Mallow page.
-QString PersonalityLog(const fs::path& folder, bool written) {
+QString PersonalityLog(const fs::path& folder) {
     const auto at = [&](const char* name) { return QString::fromStdString((folder / "sample" / name).string()); };
     QStringList lines = {"Open: " + at("talk.txt") + " ...", u"Line0: "_s, u"廃止されたタグ{Topic}"_s, u"Line2: "_s,
                          u"{} の数が合っていません"_s};
     for (const char* missing : {"a1.txt", "a2.txt", "b1.txt", "b2.txt", "c1.txt"}) lines << "NotFound: " + at(missing);
     lines << "Open: " + at("c2.dat") + " ...";
-    if (written) lines << u"Dr.Mallow のページで変換結果を診断できます"_s;
     return lines.join(u'\n');
+}
+
+// The same log once the outputs are written into the program folder: the
+// run's last entry names the control file and the data folder written, and
+// the window's own last line points to the Dr.Mallow page.
+QString WrittenLog(const fs::path& folder, const fs::path& programFolder) {
+    return PersonalityLog(folder) + u"\n書き込み: "_s +
+           QString::fromStdString((programFolder / "sample.obc").string()) + u" と "_s +
+           QString::fromStdString((programFolder / "sample").string()) +
+           u"\nDr.Mallow のページで変換結果を診断できます"_s;
 }
 
 const QString kConfirmation = u"データファイルの解析が終わりました。\nOKボタンを押せばファイルを書き出します。"_s;
@@ -400,7 +409,7 @@ TEST_F(FormMainTest, ConvertRunsFromTheButtonToTheClosingMessage) {
 
         QTest::mouseClick(form->BtnConv, Qt::LeftButton);
 
-        EXPECT_EQ(Log(), PersonalityLog(inputFolder.Path(), true));
+        EXPECT_EQ(Log(), WrittenLog(inputFolder.Path(), programFolder.Path()));
         EXPECT_EQ(prompts.confirmations, QStringList{kConfirmation});
         EXPECT_EQ(prompts.messages, QStringList{kWritten});
         EXPECT_EQ(prompts.errors, QStringList());
@@ -457,7 +466,7 @@ TEST_F(FormMainTest, TheWindowRunsWhileItConvertsWithEveryCommandWaiting) {
     EXPECT_EQ(prompts.messages, QStringList{kWritten});
     EXPECT_EQ(prompts.errors, QStringList());
     const QStringList log = Log().split(u'\n');
-    EXPECT_EQ(log.size(), 1 + 2 * 3000 + 6 + 1);
+    EXPECT_EQ(log.size(), 1 + 2 * 3000 + 6 + 2);  // the last two name what was written and the Dr.Mallow page
     EXPECT_EQ(log.front(), "Open: " + QString::fromStdString((inputFolder / "sample" / "talk.txt").string()) + " ...");
     std::string converted;
     for (int i = 0; i < 3000; ++i) converted += Sjis("{Topic}こんにちは face.bmp\r\n");
@@ -476,7 +485,7 @@ TEST_F(FormMainTest, CancellingTheFileOrTheConfirmationWritesNothing) {
     prompts.open.answers = {basic};
     prompts.confirmAnswers = {false};
     QTest::mouseClick(form->BtnConv, Qt::LeftButton);
-    EXPECT_EQ(Log(), PersonalityLog(inputFolder.Path(), false));
+    EXPECT_EQ(Log(), PersonalityLog(inputFolder.Path()));
     EXPECT_EQ(prompts.confirmations, QStringList{kConfirmation});
 
     EXPECT_TRUE(IsEmptyFolder(programFolder.Path()));
@@ -496,7 +505,7 @@ TEST_F(FormMainTest, AnErrorInACommandReachesTheErrorReportAndTheWindowGoesOn) {
     QTest::mouseClick(form->BtnConv, Qt::LeftButton);
     EXPECT_EQ(prompts.errors.size(), 1);
     EXPECT_EQ(prompts.messages, QStringList{kWritten});
-    EXPECT_EQ(Log(), PersonalityLog(inputFolder.Path(), true));
+    EXPECT_EQ(Log(), WrittenLog(inputFolder.Path(), programFolder.Path()));
 }
 
 TEST_F(FormMainTest, RunCommandReportsEveryEscapingErrorWithTheFullStopRule) {

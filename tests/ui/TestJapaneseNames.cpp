@@ -234,10 +234,13 @@ TEST_F(JapaneseProgramFolderTest, AFolderWithAJapaneseNameIsShownKeptAndWrittenI
     QTest::mouseClick(form->BtnConv, Qt::LeftButton);
     EXPECT_EQ(prompts.errors, QStringList());
     EXPECT_TRUE(fs::exists(user / Name(u"変換先") / Name(u"データ") / Name(u"t.obd")));
-    // The folder's note, then the log's last line, which points to the Dr.Mallow page.
+    // The folder's note, the entry that names what was written, then the
+    // log's last line, which points to the Dr.Mallow page.
     EXPECT_EQ(
-        form->MemoConv->toPlainText().split(u'\n').last(2),
-        QStringList({u"書き込み先: "_s + Shown(u"太郎/変換先"_s), u"Dr.Mallow のページで変換結果を診断できます"_s}));
+        form->MemoConv->toPlainText().split(u'\n').last(3),
+        (QStringList{u"書き込み先: "_s + Shown(u"太郎/変換先"_s),
+                     u"書き込み: "_s + Shown(u"太郎/変換先/基本.obc"_s) + u" と "_s + Shown(u"太郎/変換先/データ"_s),
+                     u"Dr.Mallow のページで変換結果を診断できます"_s}));
 
     EXPECT_EQ(ReadBytes(temp / "settings"), "program-folder=" + Shown(u"太郎/変換先"_s).toStdString() + "\n");
 }

@@ -59,9 +59,10 @@ protected:
         QTest::mouseClick(form->BtnConv, Qt::LeftButton);
     }
 
-    // The log's last lines: the folder's note, then the pointer to the
-    // Dr.Mallow page.
-    QStringList LastLogLines() const { return form->MemoConv->toPlainText().split(u'\n').last(2); }
+    // The log's last lines: the note of the folder, shown once the author
+    // confirms, the entry that names what was written, then the pointer to
+    // the Dr.Mallow page.
+    QStringList LastLogLines() const { return form->MemoConv->toPlainText().split(u'\n').last(3); }
 };
 
 TEST_F(InstalledFormTest, TheFirstConversionAsksForTheFolderRemembersItAndNamesIt) {
@@ -72,7 +73,10 @@ TEST_F(InstalledFormTest, TheFirstConversionAsksForTheFolderRemembersItAndNamesI
     EXPECT_TRUE(fs::exists(chosen / "sample.obc"));
     EXPECT_TRUE(fs::exists(chosen / "sample" / "t.obd"));
     EXPECT_EQ(ReadBytes(settings), "program-folder=" + chosen.string() + "\n");
-    EXPECT_EQ(LastLogLines(), QStringList({Note(chosen), u"Dr.Mallow のページで変換結果を診断できます"_s}));
+    EXPECT_EQ(LastLogLines(), (QStringList{Note(chosen),
+                                           u"書き込み: "_s + QString::fromStdString((chosen / "sample.obc").string()) +
+                                               u" と "_s + QString::fromStdString((chosen / "sample").string()),
+                                           u"Dr.Mallow のページで変換結果を診断できます"_s}));
     EXPECT_EQ(prompts.messages, QStringList{kWritten + u"\n\n"_s + Note(chosen)});
     EXPECT_EQ(prompts.errors, QStringList());
 
