@@ -28,7 +28,8 @@ void ForgetTemporary(int note);
 // Runs `work` with the interrupts held back (delivered once it returns or
 // throws), so that what it does is never cut in half by one: a temporary
 // made and noted as one, or the renames of a commit. On POSIX the signals
-// are blocked on this thread; on Windows, whose interrupts arrive on a
+// are blocked on this thread, and one another thread takes meanwhile ends
+// the process only when the last such step is done; on Windows, whose interrupts arrive on a
 // thread of their own, the handler waits until `work` is done, and once it
 // has begun no further `work` starts. `work` is to be short: it never
 // syncs, and it may be nested.

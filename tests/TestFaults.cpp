@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include "convert/ConversionRun.h"
 #include "core/CryptBatch.h"
@@ -515,4 +517,29 @@ TEST_F(Faults, ASignalDuringTheCommitWaitsForTheWholeNewSet) {
         EXPECT_EQ(Snapshot(prog), expected);
         EXPECT_EQ(ReadBytes(prog / "sample.obc").substr(0, 9), "version\r\n");
     }
+}
+
+// A signal sent to the process while a step runs on another thread (the
+// window runs its work aside) is taken by a thread that does not block it;
+// the process still ends only once the step is done.
+TEST_F(Faults, ASignalTakenByAnotherThreadWaitsForTheStep) {
+    const fs::path done = temp / "step done";
+    const std::string outcome = RunInChild({}, [&] {
+        RemoveTemporariesOnInterrupt();
+        std::atomic<bool> inStep = false;
+        std::atomic<bool> signalled = false;
+        std::thread worker([&] {
+            WithInterruptsDeferred([&] {
+                inStep = true;
+                while (!signalled) std::this_thread::yield();
+                WriteBytes(done, "whole");
+            });
+        });
+        while (!inStep) std::this_thread::yield();
+        ::kill(::getpid(), SIGTERM);  // taken here: the worker blocks it
+        signalled = true;
+        worker.join();
+    });
+    EXPECT_EQ(outcome, "child ended with status " + std::to_string(SIGTERM));
+    EXPECT_EQ(ReadBytes(done), "whole");
 }

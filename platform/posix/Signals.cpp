@@ -36,14 +36,60 @@ void RemoveNotedTemporaries() {
         if (note.state.load(std::memory_order_acquire) == kReady) ::unlinkat(note.folder, note.name, 0);
 }
 
-// The signal then ends the process as it would have without this handler:
-// raised again with the default action, it is delivered once this returns.
-extern "C" void OnInterrupt(int signal) {
-    const int savedErrno = errno;
+// How many steps are running with interrupts held back, on any thread, or
+// kEnding once an interrupt ends the process; and the signal that came
+// while a step ran. A step blocks the signals on its own thread, but a signal
+// sent to the process may be taken by another (the window's, while the work
+// runs aside): the handler there then leaves the ending to the last step.
+constexpr int kEnding = -1;
+std::atomic<int> deferring{0};
+std::atomic<int> pending{0};
+
+// Removes the temporaries, then ends the process as the signal would have
+// without the handler: raised again with the default action, it is
+// delivered once the handler returns (at once, outside one).
+void EndBy(int signal) {
     RemoveNotedTemporaries();
     ::signal(signal, SIG_DFL);
     ::raise(signal);
+}
+
+// True when this call is the one to end the process: no step runs and no
+// other call has begun to end it.
+bool TakeEnding() {
+    int idle = 0;
+    return deferring.compare_exchange_strong(idle, kEnding);
+}
+
+extern "C" void OnInterrupt(int signal) {
+    const int savedErrno = errno;
+    if (TakeEnding()) {
+        EndBy(signal);
+    } else if (deferring.load() > 0) {
+        pending.store(signal);
+        // The last step may have ended between the two looks, before the
+        // signal was noted.
+        if (TakeEnding()) EndBy(signal);
+    }
     errno = savedErrno;
+}
+
+// A step begins, unless the process is ending: the thread then waits for the
+// end, which the handler on another thread is bringing.
+void EnterStep() {
+    int steps = deferring.load();
+    do {
+        while (steps == kEnding) {
+            ::pause();
+            steps = deferring.load();
+        }
+    } while (!deferring.compare_exchange_weak(steps, steps + 1));
+}
+
+// The last step to end ends the process by a signal that came meanwhile.
+void LeaveStep() {
+    if (deferring.fetch_sub(1) != 1) return;
+    if (const int signal = pending.load(); signal != 0 && TakeEnding()) EndBy(signal);
 }
 
 }  // namespace
@@ -96,6 +142,16 @@ void WithInterruptsDeferred(const std::function<void()>& work) {
     private:
         sigset_t before_{};
     };
+    // Left after the mask is put back, so that a signal raised then ends
+    // the process at once.
+    class TStep {
+    public:
+        TStep() { EnterStep(); }
+        ~TStep() { LeaveStep(); }
+        TStep(const TStep&) = delete;
+        TStep& operator=(const TStep&) = delete;
+    };
+    const TStep step;
     const TBlocked blocked;
     work();
 }
