@@ -182,28 +182,36 @@ TEST_F(CliCheckFixTest, EncipheredFileIsFixedOnlyWithItsKey) {
 TEST_F(CliCheckFixTest, RefusalLeavesEverythingAsItWas) {
     struct Case {
         std::string what;
-        void (*plant)(const fs::path& backup);
+        void (*plant)(const fs::path& file, const fs::path& backup);
+        std::string named;  // in the message
     };
     const Case cases[] = {
-        {"a folder at the backup's name", [](const fs::path& backup) { fs::create_directory(backup); }},
+        {"a read-only file",
+         [](const fs::path& file, const fs::path&) { fs::permissions(file, fs::perms::owner_read); }, "talk.obd"},
+        {"a folder at the backup's name", [](const fs::path&, const fs::path& backup) { fs::create_directory(backup); },
+         "talk.bak"},
 #ifndef _WIN32
         // Windows makes links only with a privilege the tests do not have.
-        {"a link at the backup's name", [](const fs::path& backup) { fs::create_symlink("elsewhere", backup); }},
+        {"a link at the backup's name",
+         [](const fs::path&, const fs::path& backup) { fs::create_symlink("elsewhere", backup); }, "talk.bak"},
 #endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (fs::exists(temp / "sick" / "talk.obd"))
+            fs::permissions(temp / "sick" / "talk.obd", fs::perms::owner_read | fs::perms::owner_write);
         fs::remove_all(temp.Path());
         fs::create_directories(temp.Path());
         WriteSickPersonality(temp.Path());
         // talk.obd is the first file with a fix.
-        c.plant(temp / "sick" / "talk.bak");
+        c.plant(temp / "sick" / "talk.obd", temp / "sick" / "talk.bak");
         const TSnapshot before = Snapshot(temp.Path());
         const TProcessResult r = Fix({});
         EXPECT_EQ(r.exitStatus, 1) << r.out;
-        EXPECT_NE(r.err.find("talk.bak"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
         EXPECT_EQ(Snapshot(temp.Path()), before);
     }
+    fs::permissions(temp / "sick" / "talk.obd", fs::perms::owner_read | fs::perms::owner_write);
 }
 
 // For random lines whose only findings are 2.00 spellings, the line --fix
