@@ -70,6 +70,14 @@ inline constexpr std::string_view kEncipheredTwiceText =
 // Files that cannot be checked.
 inline constexpr std::string_view kNoControlFileText = "フォルダ %1 には制御ファイル (.obc) がありません";
 
+// The refusals of --fix, filled as the batch's refusals are (core/CoreTexts.h):
+// %1 the operation refused, %2 the file.
+inline constexpr std::string_view kCannotFixText = "修正できません";
+inline constexpr std::string_view kFixEncipheredText =
+    "ファイル %2 は暗号化されていて、--key-file でその鍵が指定されていないため%1";
+inline constexpr std::string_view kFixBlockedText =
+    "ファイル %2 は Shift_JIS (コードページ 932) で保存されていないか NUL 文字を含むため%1";
+
 // The counts after the findings: %1 errors, %2 warnings, %3 notes, %4 files checked.
 inline constexpr std::string_view kCheckSummaryText = "エラー %1 件、警告 %2 件、注意 %3 件 (%4 ファイル)";
 

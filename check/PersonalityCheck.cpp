@@ -14,15 +14,11 @@ namespace fs = std::filesystem;
 
 namespace orbel::check {
 
-namespace {
-
 bool IsControlFile(const fs::path& path) {
     std::string extension = path.extension().string();
     std::ranges::transform(extension, extension.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
     return extension == ".obc";
 }
-
-}  // namespace
 
 TPersonalityCheck::TPersonalityCheck(TFindingSink& sink, std::optional<TAnsiText> key)
     : sink_(sink), key_(std::move(key)) {}

@@ -11,6 +11,9 @@
 
 namespace orbel::check {
 
+// A name ending in ".obc", in any letter case.
+bool IsControlFile(const std::filesystem::path& path);
+
 class TPersonalityCheck {
 public:
     // With a key, enciphered data files are deciphered in memory and checked

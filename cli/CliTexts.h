@@ -59,5 +59,9 @@ inline constexpr std::string_view kJoinNulText = "%1 に NUL 文字があるた�
 // orbel check.
 inline constexpr std::string_view kCheckFormatText = "--format には text か json を指定してください";
 inline constexpr std::string_view kCheckNoPathText = "調べるファイルかフォルダを指定してください";
+inline constexpr std::string_view kCheckFixGifAloneText = "--fix-gif は --fix と一緒に指定してください";
+inline constexpr std::string_view kCheckFixJsonText = "--fix は --format json と一緒には使えません";
+// A file --fix changed: %1 it, %2 how many findings were fixed, %3 its backup.
+inline constexpr std::string_view kCheckFixedText = "%1: %2 件を修正しました (元の内容は %3)";
 
 }  // namespace orbel::cli

@@ -26,10 +26,7 @@ namespace {
 
 class TBatchRun {
 public:
-    TBatchRun(const std::vector<fs::path>& files, CryptMode mode, TAnsiView key, TCryptBatchHost& host)
-        : mode_(mode), crypt_(mode), host_(host) {
-        crypt_.SetKey(key);
-        header_ = crypt_.HeaderLine();
+    TBatchRun(const std::vector<fs::path>& files, TBatchStep& step) : step_(step) {
         // Locked first, so that the list is checked as an earlier run cut
         // short has been put right.
         LockFolders(files);
@@ -47,7 +44,6 @@ public:
     // the one read. The old backup is kept aside until the result is in
     // place, and put back should the result's own rename fail.
     void Process(const fs::path& path) {
-        host_.ShowStatus(FillText(kCryptStatusText, {DisplayPath(path)}));
         const fs::path backup = ChangeFileExt(path, ".bak");
         const fs::path backupKey = NameKey(backup);
         const std::string shownPath = DisplayPath(path);
@@ -64,13 +60,13 @@ public:
         std::optional<TLinkedCopy> linkedBackup;
         if (!writtenBackups_.contains(backupKey)) linkedBackup.emplace(path, backup, BackupRules(fs::path()));
         TAtomicFile result(path);
-        Transform(path, *reader, result);
+        step_.Rewrite(path, *reader, result);
         const bool breaksAreCrLf = reader->BreaksAreCrLf();
         // No handle stays open on the file that its result replaces: Windows
         // refuses to rename over an open file, whatever its sharing.
         reader.reset();
         std::optional<TAtomicFile> backupOfLines;
-        if (linkedBackup && !breaksAreCrLf) {
+        if (linkedBackup && !breaksAreCrLf && step_.BackupAsLines()) {
             linkedBackup.reset();
             backupOfLines.emplace(backup, BackupRules(path));
             WriteLinesOf(path, *backupOfLines);
@@ -90,10 +86,7 @@ public:
 private:
     // `text` is a refusal of CoreTexts.h: the operation refused, then the names.
     [[noreturn]] void Refuse(std::string_view text, std::initializer_list<std::string_view> names) const {
-        std::vector<std::string_view> values = {mode_ == CryptMode::Encipher ? kCannotEncipherText
-                                                                             : kCannotDecipherText};
-        values.insert(values.end(), names);
-        throw ECryptRefused(FillText(text, values));
+        RefuseEntry(step_, text, names);
     }
 
     TFileIdentity ReadIdentity(const TLineReader& reader, const fs::path& path) const {
@@ -221,40 +214,76 @@ private:
         file.Flush();
     }
 
+    TBatchStep& step_;
+    std::set<fs::path> writtenBackups_;  // by NameKey
+    TFolderLocks locks_;
+};
+
+// Each line enciphered or deciphered, the header line put in front or
+// taken off.
+class TCipherStep : public TBatchStep {
+public:
+    TCipherStep(CryptMode mode, TAnsiView key, TCryptBatchHost& host) : mode_(mode), crypt_(mode), host_(host) {
+        crypt_.SetKey(key);
+        header_ = crypt_.HeaderLine();
+    }
+
+    std::string_view RefusedOperation() const override {
+        return mode_ == CryptMode::Encipher ? kCannotEncipherText : kCannotDecipherText;
+    }
+
+    bool BackupAsLines() const override { return true; }
+
+    void Starting(const fs::path& path) override { host_.ShowStatus(FillText(kCryptStatusText, {DisplayPath(path)})); }
+
     // Each line is checked before it is written: a refusal comes before the
     // file or its backup changes.
-    void Transform(const fs::path& path, TLineReader& reader, TAtomicFile& result) const {
+    void Rewrite(const fs::path& path, TLineReader& reader, TAtomicFile& result) override {
         const std::string file = DisplayPath(path);
         TAnsiText line;
         for (size_t i = 0; reader.Next(line); ++i) {
             if (i == 0 && mode_ == CryptMode::Decipher) RefuseForeignHeader(file, line);
-            if (HasControlByte(line)) Refuse(kControlByteInLineText, {file, std::to_string(i + 1)});
+            if (HasControlByte(line)) RefuseEntry(*this, kControlByteInLineText, {file, std::to_string(i + 1)});
             if (i == 0 && mode_ == CryptMode::Decipher) continue;
             if (i == 0) result.WriteLine(header_);
             crypt_.TransformText(line.MutableBytes());
             result.WriteLine(line);
         }
-        if (reader.CutAtNul()) Refuse(kNulInFileText, {file});
+        if (reader.CutAtNul()) RefuseEntry(*this, kNulInFileText, {file});
     }
 
+private:
     // A file to decipher starts with the header line. One that is not the
     // header this key makes was enciphered with another key, or by a program
     // with another header key: deciphered, it would turn into garbage, so
     // the host decides.
     void RefuseForeignHeader(const std::string& file, const TAnsiText& line) const {
-        if (!line.starts_with(kCryptHeaderMark)) Refuse(kNotEncipheredText, {file});
-        if (line != header_ && !host_.ConfirmKeyMismatch(file)) Refuse(kKeyMismatchText, {file});
+        if (!line.starts_with(kCryptHeaderMark)) RefuseEntry(*this, kNotEncipheredText, {file});
+        if (line != header_ && !host_.ConfirmKeyMismatch(file)) RefuseEntry(*this, kKeyMismatchText, {file});
     }
 
     CryptMode mode_;
     TCrypt crypt_;
     TAnsiText header_;
     TCryptBatchHost& host_;
-    std::set<fs::path> writtenBackups_;  // by NameKey
-    TFolderLocks locks_;
 };
 
 }  // namespace
+
+void RefuseEntry(const TBatchStep& step, std::string_view text, std::initializer_list<std::string_view> names) {
+    std::vector<std::string_view> values = {step.RefusedOperation()};
+    values.insert(values.end(), names);
+    throw ECryptRefused(FillText(text, values));
+}
+
+void RunFileBatch(const std::vector<fs::path>& files, TBatchStep& step) {
+    TBatchRun run(files, step);
+    for (const fs::path& path : files) {
+        step.Starting(path);
+        run.Process(path);
+        step.Done(path);
+    }
+}
 
 TAnsiText CryptKeyBytes(std::u16string_view key) {
     if (const auto bad = FindUnencodable(key))
@@ -270,8 +299,8 @@ TBatchOutcome RunCryptBatch(const std::vector<fs::path>& files, CryptMode mode, 
     // Bytes below 32 lie outside the cipher's circle: enciphered they can turn
     // into a line break, and deciphering never gives them back.
     if (HasControlByte(key)) throw ECryptRefused(std::string(kKeyControlByteText));
-    TBatchRun run(files, mode, key, host);
-    for (const fs::path& path : files) run.Process(path);
+    TCipherStep step(mode, key, host);
+    RunFileBatch(files, step);
     host.ShowStatus(std::string(kCryptFinishedText));
     host.ShowMessage(std::string(kCryptFinishedText));
     return TBatchOutcome::Finished;

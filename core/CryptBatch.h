@@ -1,11 +1,14 @@
 #pragma once
-// The encipher/decipher batch: every listed file is kept as a ".bak" backup
-// beside it (its data under a second name where the file system allows it,
-// else a copy) and read a line at a time, each line passed through TCrypt to
-// the file's replacement. The
-// window's Encrypt page and any other driver (a command line, the tests)
-// share it through a small host interface.
+// The batch that rewrites files in place: every listed file is kept as a
+// ".bak" backup beside it (its data under a second name where the file system
+// allows it, else a copy) and read a line at a time, each line passed through
+// a step to the file's replacement, which takes the file's place by a commit
+// that cannot be cut in half. Enciphering and deciphering (TCrypt) are one
+// step; the check's mechanical fixes are another. The window's Encrypt page
+// and any other driver (a command line, the tests) share the cipher's batch
+// through a small host interface.
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,11 +51,45 @@ public:
     using EOrbelError::EOrbelError;
 };
 
+class TLineReader;
+class TAtomicFile;
+
+// What a batch does to each file's lines. Everything else (the list's
+// checks, the folder locks, the backups, the commit) is the batch's own and
+// the same for every step.
+class TBatchStep {
+public:
+    virtual ~TBatchStep() = default;
+    // The operation a refusal names (kCannotEncipherText …).
+    virtual std::string_view RefusedOperation() const = 0;
+    // True when a backup of a file whose line breaks are not all CR LF is
+    // its lines written anew, each with CR LF; false when every backup holds
+    // the file's bytes as they were.
+    virtual bool BackupAsLines() const = 0;
+    // Reads the file's lines from `reader` and writes what replaces them
+    // into `result`, refusing (RefuseEntry) before the file changes.
+    virtual void Rewrite(const std::filesystem::path& path, TLineReader& reader, TAtomicFile& result) = 0;
+    // Before a file is processed, and once it is done (its result and
+    // backup in place).
+    virtual void Starting(const std::filesystem::path& /*path*/) {}
+    virtual void Done(const std::filesystem::path& /*path*/) {}
+};
+
+// Throws ECryptRefused with `text`, a refusal of CoreTexts.h filled with the
+// step's operation and then the names.
+[[noreturn]] void RefuseEntry(const TBatchStep& step, std::string_view text,
+                              std::initializer_list<std::string_view> names);
+
+// Runs `step` over `files` in order, as RunCryptBatch below describes for
+// the cipher.
+void RunFileBatch(const std::vector<std::filesystem::path>& files, TBatchStep& step);
+
 // The key as typed, in ANSI text. Throws ECryptRefused for a character that
 // code page 932 lacks.
 TAnsiText CryptKeyBytes(std::u16string_view key);
 
-// Runs the batch over `files` in order with `mode` and the key. Shows
+// Runs the batch over `files` in order with `mode` and the key, as the
+// cipher's step (RunFileBatch). Shows
 // kCryptNoEntriesText for an empty list; otherwise kCryptStatusText with the path
 // before each file and, at the end, kCryptFinishedText as status and message.
 //
