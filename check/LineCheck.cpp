@@ -169,7 +169,8 @@ private:
     // The pattern fields of a record, with columns inside the line. A
     // trailing "\" can only be meant as a literal one, written "\\".
     void Patterns() {
-        const std::vector<TRecordField> fields = RecordFields(text_);
+        const TRecord record = RecordFields(text_);
+        const std::vector<TRecordField>& fields = record.fields;
         for (size_t k = 0; k + 1 < fields.size(); ++k) {
             const TRecordField& field = fields[k];
             result_.twiceConvertedPattern =

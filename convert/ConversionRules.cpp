@@ -15,39 +15,45 @@ void SkipBlanks(std::u16string_view line, size_t& i) {
 }
 
 // A quoted field from the opening mark at line[i]; a doubled mark inside
-// stands for one, and a field without its closing mark runs to the end.
-TRecordField ReadQuotedField(std::u16string_view line, size_t& i) {
-    TRecordField field{{}, i + 1, true};
-    for (++i; i < line.size();) {
+// stands for one, and a field without its closing mark runs to the end. A
+// field without a doubled mark is its stretch of the line; one with them is
+// unescaped into a copy the record keeps.
+TRecordField ReadQuotedField(std::u16string_view line, size_t& i, TRecord& record) {
+    const size_t start = i + 1;
+    std::u16string* copy = nullptr;
+    size_t end = start;
+    for (i = start; i < line.size();) {
         const size_t mark = std::min(line.find(u'"', i), line.size());
-        field.text.append(line.substr(i, mark - i));
+        if (copy) copy->append(line.substr(i, mark - i));
+        end = mark;
         i = mark;
         if (i == line.size()) break;
         if (i + 1 < line.size() && line[i + 1] == u'"') {
-            field.text.push_back(u'"');
+            if (!copy) copy = &record.unescaped.emplace_back(line.substr(start, mark - start));
+            copy->push_back(u'"');
             i += 2;
         } else {
             ++i;
             break;
         }
     }
-    return field;
+    if (copy) return {*copy, start, true};
+    return {line.substr(start, end - start), start, true};
 }
 
 // The fields of a comma-separated line of optionally quoted fields.
-std::vector<TRecordField> SplitCommaText(std::u16string_view line) {
-    std::vector<TRecordField> fields;
+void SplitCommaText(std::u16string_view line, TRecord& record) {
     size_t i = 0;
     SkipBlanks(line, i);
     // A NUL outside a quoted field ends the fields: it ends an unquoted
     // field and is no blank to skip, so the text stops there.
     while (i < line.size() && line[i] != u'\0') {
         if (line[i] == u'"') {
-            fields.push_back(ReadQuotedField(line, i));
+            record.fields.push_back(ReadQuotedField(line, i, record));
         } else {
             const size_t start = i;
             while (i < line.size() && line[i] != u',' && !IsBlankOrNul(line[i])) ++i;
-            fields.push_back({std::u16string(line.substr(start, i - start)), start, false});
+            record.fields.push_back({line.substr(start, i - start), start, false});
         }
         SkipBlanks(line, i);
         if (i < line.size() && line[i] == u',') {
@@ -55,7 +61,6 @@ std::vector<TRecordField> SplitCommaText(std::u16string_view line) {
             SkipBlanks(line, i);
         }
     }
-    return fields;
 }
 
 }  // namespace
@@ -68,13 +73,17 @@ std::u16string PatternToRegex(std::u16string_view field) {
     return result;
 }
 
-std::vector<TRecordField> RecordFields(std::u16string_view line) {
+TRecord RecordFields(std::u16string_view line) {
+    TRecord record;
     // Only an empty line or one that starts with a quotation mark is read as
     // a record.
-    if (!line.empty() && line.front() != u'"') return {};
-    std::vector<TRecordField> fields = SplitCommaText(line);
-    if (fields.size() != 2 && fields.size() != 3) fields.clear();
-    return fields;
+    if (!line.empty() && line.front() != u'"') return record;
+    SplitCommaText(line, record);
+    if (record.fields.size() != 2 && record.fields.size() != 3) {
+        record.fields.clear();
+        record.unescaped.clear();
+    }
+    return record;
 }
 
 bool BracesUnbalanced(std::u16string_view line) {

@@ -66,7 +66,8 @@ bool HasBrace(std::u16string_view text) {
 }  // namespace
 
 std::u16string ConvertRecordLineReference(std::u16string_view line) {
-    const std::vector<TRecordField> fields = RecordFields(line);
+    const TRecord read = RecordFields(line);
+    const std::vector<TRecordField>& fields = read.fields;
     if (fields.empty()) return std::u16string(line);
     // The leading fields are patterns; the last one is the answer, kept as it is.
     std::u16string record = u"\"";

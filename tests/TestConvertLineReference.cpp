@@ -129,3 +129,27 @@ TEST(BracesUnbalanced, CountsOnlyAsciiBraces) {
     EXPECT_FALSE(BracesUnbalanced(u"{a}｛"));
     EXPECT_TRUE(BracesUnbalanced(u"{{}"));
 }
+
+// A record's fields are read where they stand in the line, each doubled
+// mark of a quoted field standing for one, and that field alone copied.
+TEST(RecordFields, ViewTheLineAndUnescapeOnlyDoubledMarks) {
+    const std::u16string line = u"\"a*b\", \"say \"\"hi\"\"\" ,c";
+    const TRecord record = RecordFields(line);
+    ASSERT_EQ(record.fields.size(), 3u);
+    const std::u16string_view texts[] = {u"a*b", u"say \"hi\"", u"c"};
+    const size_t starts[] = {1, 8, 21};
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(record.fields[k].text, texts[k]) << k;
+        EXPECT_EQ(record.fields[k].start, starts[k]) << k;
+        EXPECT_EQ(record.fields[k].quoted, k < 2) << k;
+    }
+    const auto inLine = [&](std::u16string_view text) {
+        return text.data() >= line.data() && text.data() + text.size() <= line.data() + line.size();
+    };
+    EXPECT_TRUE(inLine(record.fields[0].text));
+    EXPECT_FALSE(inLine(record.fields[1].text));
+    EXPECT_TRUE(inLine(record.fields[2].text));
+    EXPECT_EQ(record.unescaped.size(), 1u);
+    EXPECT_TRUE(RecordFields(u"\"only one\"").fields.empty());
+    EXPECT_TRUE(RecordFields(u"\"\"\"unclosed").fields.empty());
+}
