@@ -235,7 +235,7 @@ protected:
     }
 
     // Cancels the first dialog of the system's that this process shows,
-    // noting its owner.
+    // noting its owner and its caption.
     void CancelTheSystemsDialogWhenItShows() {
         auto* poll = new QTimer(&form);
         poll->setInterval(50);
@@ -243,6 +243,8 @@ protected:
             HWND dialog = ShownSystemDialog();
             if (!dialog) return;
             owner = GetWindow(dialog, GW_OWNER);
+            wchar_t text[256] = {};
+            caption = QString::fromWCharArray(text, GetWindowTextW(dialog, text, 256));
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
             poll->deleteLater();
         });
@@ -272,6 +274,7 @@ protected:
     TQtPrompts prompts;
     TFormMain form{prompts, TProgramFolder(programFolder.Path())};
     HWND owner = nullptr;
+    QString caption;
 };
 
 TEST_F(SystemDialogTest, AfterTheSystemsOpenDialogIsCancelledTheWindowHasTheKeyboardAgain) {
@@ -287,6 +290,25 @@ TEST_F(SystemDialogTest, AfterTheSystemsOpenDialogIsCancelledTheWindowHasTheKeyb
     EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == form.ButtonEncryptAdd; }));
     QTest::keyClick(form.ButtonEncryptAdd, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(form.PageControl->currentIndex(), kAnalyzer);
+}
+
+// Both dialogs bear the system's own caption (an empty one would show as
+// an unnamed window in the task bar), and a cancelled one chooses nothing.
+TEST_F(SystemDialogTest, TheSystemsOpenAndSaveDialogsBearTheSystemsOwnCaption) {
+    form.PageControl->setCurrentIndex(kConvert);
+    form.BtnConv->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form.BtnConv->hasFocus(); }));
+    for (TFileDialog* dialog : {&prompts.OpenDialog(), &prompts.SaveDialog()}) {
+        SCOPED_TRACE(dialog == &prompts.OpenDialog() ? "open" : "save");
+        caption.clear();
+        CancelTheSystemsDialogWhenItShows();
+        EXPECT_EQ(dialog->Execute(), std::nullopt);
+
+        EXPECT_FALSE(caption.isEmpty());
+        EXPECT_NE(caption, form.windowTitle());
+        EXPECT_EQ(owner, reinterpret_cast<HWND>(form.winId()));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == form.BtnConv; }));
+    }
 }
 #endif
 

@@ -1,13 +1,17 @@
 // Qt's own dialog, with the Windows dialog's filter and options.
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 
 #include <algorithm>
 
-#include "ui/FileDialogSetup.h"
+#include "ui/QtFileDialog.h"
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +75,14 @@ private:
     TFileFilters filters_ = TFileFilters::DataFiles;
 };
 
+// Gives an open dialog the filters of `filters`, the first one chosen.
+void SetFileFilters(QFileDialog& dialog, TFileFilters filters) {
+    QStringList texts;
+    for (const TFilter& filter : FiltersOf(filters)) texts << filter.text;
+    dialog.setNameFilters(texts);
+    if (auto* proxy = dynamic_cast<TOpenFilterProxy*>(dialog.proxyModel())) proxy->SetFilters(filters);
+}
+
 void MakeOpenDialog(QFileDialog& dialog) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -99,23 +111,60 @@ void FitDetailColumns(QFileDialog& dialog) {
     });
 }
 
+// The dialog's parent for as long as it is shown, which makes the window its
+// owner; it is the dialog's own for the rest of the run, outliving the
+// window.
+class TShownOver {
+public:
+    TShownOver(QFileDialog& dialog, QWidget* owner) : dialog_(dialog) {
+        if (owner) dialog.setParent(owner, dialog.windowFlags());
+    }
+    ~TShownOver() { dialog_.setParent(nullptr, dialog_.windowFlags()); }
+
+    TShownOver(const TShownOver&) = delete;
+    TShownOver& operator=(const TShownOver&) = delete;
+
+private:
+    QFileDialog& dialog_;
+};
+
 }  // namespace
 
-void SetFileFilters(QFileDialog& dialog, TFileFilters filters) {
-    QStringList texts;
-    for (const TFilter& filter : FiltersOf(filters)) texts << filter.text;
-    dialog.setNameFilters(texts);
-    if (auto* proxy = dynamic_cast<TOpenFilterProxy*>(dialog.proxyModel())) proxy->SetFilters(filters);
+QFileDialog& TQtFileDialog::Widget() {
+    if (dialog_) return *dialog_;
+    dialog_ = std::make_unique<QFileDialog>();
+    // The filter proxy works on Qt's own dialog only.
+    dialog_->setOption(QFileDialog::DontUseNativeDialog);
+    if (kind_ == TKind::Open)
+        MakeOpenDialog(*dialog_);
+    else
+        MakeSaveDialog(*dialog_);
+    FitDetailColumns(*dialog_);
+    return *dialog_;
 }
 
-void SetUpFileDialog(QFileDialog& dialog, TQtFileDialog::TKind kind) {
-    // The filter proxy works on Qt's own dialog only.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (kind == TQtFileDialog::TKind::Open)
-        MakeOpenDialog(dialog);
-    else
-        MakeSaveDialog(dialog);
-    FitDetailColumns(dialog);
+QString TQtFileDialog::Show(TFileFilters filters, const QString& opening, QWidget* owner) {
+    QFileDialog& dialog = Widget();
+    if (kind_ == TKind::Open) SetFileFilters(dialog, filters);
+    // The folder and the name to open on, given apart, as the system's
+    // dialog takes them.
+    if (!opening.isEmpty()) {
+        const QFileInfo last(opening);
+        dialog.setDirectory(last.absolutePath());
+        dialog.selectFile(last.fileName());
+    }
+    int answer = QDialog::Rejected;
+    {
+        const TShownOver shownOver(dialog, owner);
+        answer = dialog.exec();
+    }
+    // Enter in the name box accepts the dialog but leaves the name's
+    // completion list open, and an open list takes the next click anywhere
+    // for itself, only to close.
+    if (auto* name = dialog.findChild<QLineEdit*>(u"fileNameEdit"_s); name && name->completer())
+        name->completer()->popup()->hide();
+    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
 }
 
 }  // namespace orbel
