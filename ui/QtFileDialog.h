@@ -57,4 +57,9 @@ private:
     QPointer<QWidget> owner_;
 };
 
+// The system's folder chooser over `owner`, bearing `caption` and opening on
+// `start`; the folder chosen, or empty when cancelled. Each system has its
+// own, beside its file dialogs (windows/ and posix/ FileDialogSetup.cpp).
+QString ShowFolderChooser(const QString& caption, const QString& start, QWidget* owner);
+
 }  // namespace orbel

@@ -1,6 +1,5 @@
 #include "ui/QtPrompts.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -122,7 +121,7 @@ std::optional<std::filesystem::path> TQtPrompts::ChooseFolder(const QString& cap
                                                               const std::filesystem::path& start) {
     QWidget* owner = PromptOwner(owner_);
     const TFocusReturn focusReturn(owner);
-    const QString folder = QFileDialog::getExistingDirectory(owner, caption, PathToQString(start));
+    const QString folder = ShowFolderChooser(caption, PathToQString(start), owner);
     if (folder.isEmpty()) return std::nullopt;
     return QStringToPath(folder);
 }

@@ -310,6 +310,21 @@ TEST_F(SystemDialogTest, TheSystemsOpenAndSaveDialogsBearTheSystemsOwnCaption) {
         EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == form.BtnConv; }));
     }
 }
+
+// The folder chooser bears the caption it is given, which says what the
+// folder is for, and is owned by the window too.
+TEST_F(SystemDialogTest, TheFolderChooserBearsItsOwnCaption) {
+    form.PageControl->setCurrentIndex(kConvert);
+    form.BtnConv->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form.BtnConv->hasFocus(); }));
+    const QString chooserCaption = u"プログラムフォルダの選択 (変換したファイルの書き込み先)"_s;
+    CancelTheSystemsDialogWhenItShows();
+    EXPECT_EQ(prompts.ChooseFolder(chooserCaption, programFolder.Path()), std::nullopt);
+
+    EXPECT_EQ(caption, chooserCaption);
+    EXPECT_EQ(owner, reinterpret_cast<HWND>(form.winId()));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == form.BtnConv; }));
+}
 #endif
 
 }  // namespace

@@ -167,4 +167,9 @@ QString TQtFileDialog::Show(TFileFilters filters, const QString& opening, QWidge
     return dialog.selectedFiles().front();
 }
 
+// Qt's own folder chooser, as the file dialogs here are Qt's own.
+QString ShowFolderChooser(const QString& caption, const QString& start, QWidget* owner) {
+    return QFileDialog::getExistingDirectory(owner, caption, start);
+}
+
 }  // namespace orbel

@@ -107,6 +107,14 @@ QString ChosenPath(IFileDialog& dialog) {
     return chosen;
 }
 
+// Shows the dialog owned by the window, which the system disables while the
+// dialog is up; the answer's path, or empty.
+QString ShowOver(IFileDialog& dialog, QWidget* owner) {
+    const HWND ownerWindow = owner ? reinterpret_cast<HWND>(owner->window()->winId()) : nullptr;
+    if (FAILED(dialog.Show(ownerWindow))) return {};
+    return ChosenPath(dialog);
+}
+
 }  // namespace
 
 QString TQtFileDialog::Show(TFileFilters filters, const QString& opening, QWidget* owner) {
@@ -114,10 +122,24 @@ QString TQtFileDialog::Show(TFileFilters filters, const QString& opening, QWidge
     const ComPtr<IFileDialog> dialog = MakeDialog(kind_, filters);
     if (!dialog) return {};
     if (!opening.isEmpty()) OpenOn(*dialog.Get(), opening);
-    // Owned by the window, which the system disables while the dialog is up.
-    const HWND ownerWindow = owner ? reinterpret_cast<HWND>(owner->window()->winId()) : nullptr;
-    if (FAILED(dialog->Show(ownerWindow))) return {};
-    return ChosenPath(*dialog.Get());
+    return ShowOver(*dialog.Get(), owner);
+}
+
+// The open dialog choosing folders. Unlike the file dialogs it bears the
+// caption it is given, which says what the folder is for.
+QString ShowFolderChooser(const QString& caption, const QString& start, QWidget* owner) {
+    const TComUse com;
+    ComPtr<IFileDialog> dialog;
+    if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)))) return {};
+    FILEOPENDIALOGOPTIONS options = 0;
+    dialog->GetOptions(&options);
+    dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+    dialog->SetTitle(Wide(caption));
+    ComPtr<IShellItem> folder;
+    if (!start.isEmpty() &&
+        SUCCEEDED(SHCreateItemFromParsingName(Wide(QDir::toNativeSeparators(start)), nullptr, IID_PPV_ARGS(&folder))))
+        dialog->SetFolder(folder.Get());
+    return ShowOver(*dialog.Get(), owner);
 }
 
 }  // namespace orbel
