@@ -86,12 +86,11 @@ private:
     bool plainRuns_;
 };
 
-}  // namespace
-
-TEST(ConvertLine, EqualsReferenceOnRandomLines) {
+// The converter and the reference give the same line and notes for each of
+// `rounds` lines of the generator.
+void ExpectReferenceOn(TRandomLine& lines, int rounds) {
     TLineConverter converter;
-    TRandomLine lines(932);
-    for (int round = 0; round < 200000; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const std::string bytes = lines.Next();
         const TAnsiView line = TAnsiView::FromBytes(bytes);
         const TConvertedLine expected = ConvertLineReference(line);
@@ -101,19 +100,18 @@ TEST(ConvertLine, EqualsReferenceOnRandomLines) {
     }
 }
 
+}  // namespace
+
+TEST(ConvertLine, EqualsReferenceOnRandomLines) {
+    TRandomLine lines(932);
+    ExpectReferenceOn(lines, 200000);
+}
+
 // Between runs of plain ASCII, which the converter passes over 16 bytes at
 // a time, every mark is still found.
 TEST(ConvertLine, EqualsReferenceBetweenLongPlainRuns) {
-    TLineConverter converter;
     TRandomLine lines(33, true);
-    for (int round = 0; round < 50000; ++round) {
-        const std::string bytes = lines.Next();
-        const TAnsiView line = TAnsiView::FromBytes(bytes);
-        const TConvertedLine expected = ConvertLineReference(line);
-        const TConvertedLine result = converter.ConvertLine(line);
-        ASSERT_EQ(result.line, expected.line) << testing::PrintToString(bytes);
-        ASSERT_EQ(result.warnings, expected.warnings) << testing::PrintToString(bytes);
-    }
+    ExpectReferenceOn(lines, 50000);
 }
 
 // Each byte value, and each byte value followed by "}", at each place of a
