@@ -14,6 +14,9 @@ namespace orbel {
 
 class TDeferredIconStyle : public QProxyStyle {
 public:
+    // Over the application's default style, or over `base`, which it owns.
+    using QProxyStyle::QProxyStyle;
+
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
 };
