@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QObject>
 #include <QPixmap>
 #include <QWidget>
@@ -20,19 +21,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The icon theme's icon of an installed copy; else the sizes rendered into
-// the share folder beside the program's folder (a build, an unpacked package),
-// read as PNG by name: an icon file of unnamed format would have every image
-// format plugin loaded to find its reader.
+// One icon size, read as PNG by Qt's own reader. Told the format, a reader
+// still asks every image format plugin first whether it reads PNG, loading
+// them all, unless it is told not to look for the format itself.
+QPixmap ReadPng(const QString& file) {
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+// The icon sizes in the share folder beside the program's folder: an
+// installed copy's own place in the icon theme, and a build's or an unpacked
+// package's copy of it. They are read before the icon theme is asked:
+// asking it reads the theme's whole index first, which costs more than
+// reading the sizes. The theme gives the icon of an installed copy that has
+// no PNG sizes (only the scalable one).
 QIcon ProgramIcon() {
-    QIcon icon = QIcon::fromTheme(u"" ORBEL_APP_ID ""_s);
-    if (!icon.isNull()) return icon;
+    QIcon icon;
     const QDir icons(QCoreApplication::applicationDirPath() + u"/../share/icons/hicolor"_s);
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
         const QString file = icons.filePath(u"%1x%1/apps/"_s.arg(size) + u"" ORBEL_APP_ID ".png"_s);
-        if (QFileInfo::exists(file)) icon.addPixmap(QPixmap(file, "PNG"));
+        if (QFileInfo::exists(file)) icon.addPixmap(ReadPng(file));
     }
-    return icon;
+    return icon.isNull() ? QIcon::fromTheme(u"" ORBEL_APP_ID ""_s) : icon;
 }
 
 // Sets the program icon once the window's first frame is painted: reading

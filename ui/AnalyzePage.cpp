@@ -56,7 +56,7 @@ TFormMain::TPageShape TFormMain::BuildAnalyzePage() {
 
     MemoAnalyze = new QPlainTextEdit(TabAnalyze);
     MemoAnalyze->setGeometry(0, 48, 552, 326);
-    MemoAnalyze->setFont(FixedPitchFont());
+    UseFixedPitchFontWhenShown(*MemoAnalyze);
     MemoAnalyze->setLineWrapMode(QPlainTextEdit::NoWrap);
     MemoAnalyze->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoAnalyze->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

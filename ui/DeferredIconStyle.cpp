@@ -22,8 +22,9 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return Icon().pixmap(size, mode, state);
     }
+    // `size` is in device pixels, the icon's pixmap takes it in the widget's.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-        return Icon().pixmap(size, scale, mode, state);
+        return Icon().pixmap(size / scale, scale, mode, state);
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return Icon().actualSize(size, mode, state);
@@ -47,8 +48,16 @@ private:
 }  // namespace
 
 QIcon TDeferredIconStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const {
-    if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
-        return QIcon(new TStyleIconEngine(which, baseStyle()));
+    switch (which) {
+        case SP_ToolBarHorizontalExtensionButton:
+        case SP_ToolBarVerticalExtensionButton:
+        case SP_MessageBoxCritical:
+        case SP_MessageBoxWarning:
+        case SP_MessageBoxInformation:
+            return QIcon(new TStyleIconEngine(which, baseStyle()));
+        default:
+            break;
+    }
     return QProxyStyle::standardIcon(which, option, widget);
 }
 

@@ -142,32 +142,44 @@ TEST_F(FormMainTest, StartsOnTheConvertPageWithTheBoxTickedAndLogAndStatusEmpty)
 }
 
 // Each face resolves on any desktop language, at 12 pixels, and is of its
-// pitch: the font database names the installed faces in the desktop's
-// language, so a name that matches only in English would fall back to some
-// other face.
+// pitch, as the control shows it once its page is in front (the Analyzer
+// memo takes its face only then): the font database names the installed
+// faces in the desktop's language, so a name that matches only in English
+// would fall back to some other face.
 TEST_F(FormMainTest, CaptionsAndTheAnalyzerMemoUseTheirJapaneseFaces) {
     struct TFace {
         const char* use;
+        QWidget* page;
         QWidget* control;
         QStringList names;  // each face by its English and its Japanese name
         bool fixedPitch;
     };
     const std::vector<TFace> faces = {
         {"captions",
+         form->TabConv,
          form->BtnConv,
          {u"ＭＳ Ｐゴシック"_s, u"IPAPGothic"_s, u"IPA Pゴシック"_s, u"Noto Sans CJK JP"_s},
          false},
         {"log",
+         form->TabConv,
          form->MemoConv,
          {u"ＭＳ Ｐゴシック"_s, u"IPAPGothic"_s, u"IPA Pゴシック"_s, u"Noto Sans CJK JP"_s},
          false},
         {"analyzer memo",
+         form->TabAnalyze,
+         form->MemoAnalyze,
+         {u"ＭＳ ゴシック"_s, u"IPAGothic"_s, u"IPAゴシック"_s, u"Noto Sans Mono CJK JP"_s, u"Noto Sans CJK JP"_s},
+         true},
+        {"analyzer memo, its page shown again",
+         form->TabAnalyze,
          form->MemoAnalyze,
          {u"ＭＳ ゴシック"_s, u"IPAGothic"_s, u"IPAゴシック"_s, u"Noto Sans Mono CJK JP"_s, u"Noto Sans CJK JP"_s},
          true},
     };
     for (const TFace& face : faces) {
         SCOPED_TRACE(face.use);
+        form->PageControl->setCurrentWidget(form->TabEncrypt);
+        form->PageControl->setCurrentWidget(face.page);
         const QFontInfo info(face.control->font());
         EXPECT_TRUE(face.names.contains(info.family())) << info.family().toStdString();
         EXPECT_EQ(info.pixelSize(), 12);
