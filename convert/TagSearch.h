@@ -7,18 +7,26 @@
 
 namespace orbel::conversion {
 
-// Calls visit(k, at) for each entry k of `entries` whose pattern (read from
-// the entry by `pattern`) starts at index `at` of the folded line, in the
-// order of the places and, at one place, of the entries.
+// Calls visit(k) for each entry k of `entries` whose pattern (read from the
+// entry by `pattern`) starts the folded text, in the order of the entries.
+// The text need only be as long as the longest pattern: a short folded
+// window from one brace is enough.
+template <class Entries, class Pattern, class Visit>
+void ForEachTagAt(std::u16string_view folded, const Entries& entries, Pattern pattern, Visit&& visit) {
+    size_t k = 0;
+    for (const auto& entry : entries) {
+        if (folded.starts_with(std::invoke(pattern, entry))) visit(k);
+        ++k;
+    }
+}
+
+// Calls visit(k, at) for each entry k of `entries` whose pattern starts at
+// index `at` of the folded line, in the order of the places and, at one
+// place, of the entries.
 template <class Entries, class Pattern, class Visit>
 void ForEachTagAtBrace(std::u16string_view folded, const Entries& entries, Pattern pattern, Visit&& visit) {
-    for (size_t at = folded.find(u'{'); at != std::u16string_view::npos; at = folded.find(u'{', at + 1)) {
-        size_t k = 0;
-        for (const auto& entry : entries) {
-            if (folded.substr(at).starts_with(std::invoke(pattern, entry))) visit(k, at);
-            ++k;
-        }
-    }
+    for (size_t at = folded.find(u'{'); at != std::u16string_view::npos; at = folded.find(u'{', at + 1))
+        ForEachTagAt(folded.substr(at), entries, pattern, [&](size_t k) { visit(k, at); });
 }
 
 }  // namespace orbel::conversion
