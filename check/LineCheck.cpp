@@ -55,9 +55,12 @@ public:
     explicit TLineWalk(std::u16string_view text) : text_(text) {}
 
     TLineCheck Run() {
-        const auto& marks = Marks();
-        for (size_t i = 0; i < text_.size(); ++i)
-            if (const std::uint8_t mark = marks[text_[i]]; mark != 0) At(i, mark);
+        // In locals, which the compiler keeps in registers across the calls.
+        const std::uint8_t* const marks = Marks().data();
+        const char16_t* const text = text_.data();
+        const size_t size = text_.size();
+        for (size_t i = 0; i < size; ++i)
+            if (const std::uint8_t mark = marks[text[i]]; mark != 0) At(i, mark);
         Braces();
         const bool record = text_.empty() || text_.front() == u'"';
         if (record && patternCharacters_) InRule(TRule::Patterns, [&] { AddPatternFindings(result_, text_); });
@@ -76,7 +79,7 @@ private:
             ++closing_;
             if (!depth_.Close() && !unopened_) unopened_ = i;
         }
-        if ((mark & kFoldsToBrace) != 0) Tags(i);
+        if ((mark & kFoldsToBrace) != 0 && TagMayStartAt(text_, i)) Tags(i);
         if ((mark & kDot) != 0 && EndsGifName(text_, i)) InRule(TRule::GifNames, [&] { AddGifFinding(result_, i); });
         if ((mark & kStray) != 0 && !strayFound_) {
             strayFound_ = true;

@@ -113,6 +113,32 @@ size_t LongestTag() {
     return longest;
 }
 
+// The second characters of every spelling that gives a finding, and of
+// every notice; nothing when one is a brace alone, which starts at any brace.
+const std::u16string& TagSeconds() {
+    static const std::u16string seconds = [] {
+        std::vector<std::u16string_view> spellings;
+        for (const TTagSpellings& tag : TagSpellings()) {
+            spellings.push_back(tag.oldFolded);
+            if (!tag.twiceFolded.empty()) spellings.push_back(tag.twiceFolded);
+        }
+        for (const TNotice& notice : kNotices) spellings.push_back(notice.foldedPattern);
+        std::u16string made;
+        for (const std::u16string_view spelling : spellings) {
+            if (spelling.size() < 2) return std::u16string();
+            made += spelling[1];
+        }
+        return made;
+    }();
+    return seconds;
+}
+
+bool TagMayStartAt(std::u16string_view line, size_t at) {
+    const std::u16string& seconds = TagSeconds();
+    if (seconds.empty()) return true;
+    return at + 1 < line.size() && seconds.find(FoldTable(line[at + 1])) != std::u16string::npos;
+}
+
 void AddTagFindings(TLineCheck& check, size_t at, std::u16string_view folded) {
     ForEachTagAt(folded, kNotices, &TNotice::foldedPattern, [&](size_t k) {
         AddFinding(check, at, kNotices[k].withdrawn ? kTagWithdrawn : kTagChanged, {Utf16ToUtf8(kNotices[k].note)});

@@ -22,6 +22,10 @@ size_t LongestTag();
 // has them.
 void AddTagFindings(TLineCheck& check, size_t at, std::u16string_view folded);
 
+// False when no tag of the tables can start at the brace at `at`: the
+// character after it, folded, is no tag's second.
+bool TagMayStartAt(std::u16string_view line, size_t at);
+
 // The findings of a record's pattern fields, with columns inside the line,
 // and whether one starts as a second conversion's does.
 void AddPatternFindings(TLineCheck& check, std::u16string_view line);

@@ -15,7 +15,11 @@ template <class Entries, class Pattern, class Visit>
 void ForEachTagAt(std::u16string_view folded, const Entries& entries, Pattern pattern, Visit&& visit) {
     size_t k = 0;
     for (const auto& entry : entries) {
-        if (folded.starts_with(std::invoke(pattern, entry))) visit(k);
+        const std::u16string_view tag = std::invoke(pattern, entry);
+        // The tags differ mostly in the character after the brace, so it is
+        // compared first.
+        const bool second = tag.size() < 2 || (folded.size() >= 2 && folded[1] == tag[1]);
+        if (second && folded.starts_with(tag)) visit(k);
         ++k;
     }
 }
