@@ -139,9 +139,19 @@ bool TagMayStartAt(std::u16string_view line, size_t at) {
     return at + 1 < line.size() && seconds.find(FoldTable(line[at + 1])) != std::u16string::npos;
 }
 
+// The notices' notes as findings show them.
+const std::vector<std::string>& NoticeNotes() {
+    static const std::vector<std::string> notes = [] {
+        std::vector<std::string> made;
+        for (const TNotice& notice : kNotices) made.push_back(Utf16ToUtf8(notice.note));
+        return made;
+    }();
+    return notes;
+}
+
 void AddTagFindings(TLineCheck& check, size_t at, std::u16string_view folded) {
     ForEachTagAt(folded, kNotices, &TNotice::foldedPattern, [&](size_t k) {
-        AddFinding(check, at, kNotices[k].withdrawn ? kTagWithdrawn : kTagChanged, {Utf16ToUtf8(kNotices[k].note)});
+        AddFinding(check, at, kNotices[k].withdrawn ? kTagWithdrawn : kTagChanged, {NoticeNotes()[k]});
     });
     const auto& tags = TagSpellings();
     // The 2.00 spelling's fix is what the converter writes over it.
