@@ -348,8 +348,9 @@ TEST(PersonalityCheck, LongLinesAreDecodedAcrossBlocks) {
 // next byte makes no character with it, and between two lead bytes.
 TEST(PersonalityCheck, LinePiecesDecodeAsTheWholeLine) {
     const std::string lines[] = {
-        "a\x83\x7Bz", "\x81",         "\x81\x20",         "\x81\x81\x40", "\x83\x83",     "\xFD\x81\x7F",
-        "x\x81\x81",  "\x85\x40\x85", "\x82\xA0\x82\xA2", "\x81\x00\x81", "\xA0\x81\xFC", "\x88\x9F\x88",
+        "a\x83\x7Bz",   "\x81",         "\x81\x20",     "\x81\x81\x40",     "\x83\x83",
+        "\xFD\x81\x7F", "x\x81\x81",    "\x85\x40\x85", "\x82\xA0\x82\xA2", std::string{'\x81', '\0', '\x81'},
+        "\xA0\x81\xFC", "\x88\x9F\x88",
     };
     TLineDecoder decoder(TFileEncoding::Cp932, 64);
     for (const std::string& line : lines) {
