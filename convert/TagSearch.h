@@ -1,6 +1,7 @@
 #pragma once
 // Where the tags of a table stand in a folded line. Every tag starts with a
 // brace, so only the places of "{" are looked at.
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string_view>
@@ -19,7 +20,7 @@ void ForEachTagAt(std::u16string_view folded, const Entries& entries, Pattern pa
         // The tags differ mostly in the character after the brace, so it is
         // compared first.
         const bool second = tag.size() < 2 || (folded.size() >= 2 && folded[1] == tag[1]);
-        if (second && folded.starts_with(tag)) visit(k);
+        if (second && folded.size() >= tag.size() && std::equal(tag.begin(), tag.end(), folded.begin())) visit(k);
         ++k;
     }
 }
