@@ -1,5 +1,6 @@
 #include "bench/PersonalityText.h"
 
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -76,10 +77,11 @@ std::u16string TPersonalityText::ScriptLine() {
 
 std::u16string TPersonalityText::NextLine() {
     const std::size_t kind = Below(100);
+    if (kind >= 100 - std::min<std::size_t>(notedPercent_, 100))
+        return std::u16string(kNoted[Below(std::size(kNoted))]);
     if (kind < 45) return Record();
     if (kind < 95) return ScriptLine();
-    if (kind < 99) return u"; " + std::u16string(kWords[Below(std::size(kWords))]);
-    return std::u16string(kNoted[Below(std::size(kNoted))]);
+    return u"; " + std::u16string(kWords[Below(std::size(kWords))]);
 }
 
 std::vector<TAnsiText> TPersonalityText::Cp932Lines(std::size_t bytes) {

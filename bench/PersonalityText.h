@@ -3,7 +3,8 @@
 // lines for the same seed. They mix what real personalities hold: records
 // whose patterns use the old wildcards, script lines with tags in any letter
 // case and width, Japanese and English text, image names ending in ".gif",
-// and now and then a withdrawn tag or an unpaired brace.
+// and now and then (or as often as asked) a withdrawn tag or an unpaired
+// brace.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,7 +16,10 @@ namespace orbel::bench {
 
 class TPersonalityText {
 public:
-    explicit TPersonalityText(std::uint64_t seed) : state_(seed) {}
+    // `notedPercent` of the lines draw a note from the conversion; the
+    // others keep their shares of the default 1 percent's lines in order.
+    explicit TPersonalityText(std::uint64_t seed, std::size_t notedPercent = 1)
+        : state_(seed), notedPercent_(notedPercent) {}
 
     std::u16string NextLine();
 
@@ -30,6 +34,7 @@ private:
     std::u16string ScriptLine();
 
     std::uint64_t state_;
+    std::size_t notedPercent_;
 };
 
 }  // namespace orbel::bench

@@ -1,10 +1,12 @@
 // make_personality: writes a version 2.00 personality of about the asked
 // size for the benchmarks, the same bytes for the same seed.
 //
-//   make_personality FOLDER MEGABYTES [SEED]
+//   make_personality FOLDER MEGABYTES [SEED [NOTED-PERCENT]]
 //
 // FOLDER gets the basic file "bench.txt" and the data folder "bench" with
-// seven data files in code page 932, lines ending in CR LF.
+// seven data files in code page 932, lines ending in CR LF. NOTED-PERCENT
+// (1 unless given) of the lines draw a note from the conversion, an entry
+// of its log, and a finding of the check of what it wrote.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -58,15 +60,17 @@ void WriteBasicFile(const fs::path& path) {
 int main(int argc, char** argv) {
     std::uint64_t megabytes = 0;
     std::uint64_t seed = 1;
-    if ((argc != 3 && argc != 4) || !ParseNumber(argv[2], megabytes) || (argc == 4 && !ParseNumber(argv[3], seed))) {
-        std::cerr << "usage: make_personality FOLDER MEGABYTES [SEED]\n";
+    std::uint64_t noted = 1;
+    if (argc < 3 || argc > 5 || !ParseNumber(argv[2], megabytes) || (argc >= 4 && !ParseNumber(argv[3], seed)) ||
+        (argc == 5 && (!ParseNumber(argv[4], noted) || noted > 100))) {
+        std::cerr << "usage: make_personality FOLDER MEGABYTES [SEED [NOTED-PERCENT]]\n";
         return 2;
     }
     try {
         const fs::path folder = argv[1];
         fs::create_directories(folder / "bench");
         WriteBasicFile(folder / "bench.txt");
-        orbel::bench::TPersonalityText text(seed);
+        orbel::bench::TPersonalityText text(seed, noted);
         const std::uintmax_t total = megabytes << 20;
         for (std::size_t k = 0; k < std::size(kFileNames); ++k)
             WriteDataFile(folder / "bench" / kFileNames[k], total / 100 * kSharePercent[k], text);

@@ -6,13 +6,13 @@
 namespace orbel::check {
 
 std::string FindingLine(const TFinding& f) {
-    std::string line = f.path + ":";
-    if (f.line != 0) line += std::to_string(f.line) + ":" + std::to_string(f.column) + ":";
-    line += " ";
-    line += SeverityName(f.kind->severity);
-    line += ": " + f.message + " [";
-    line += f.kind->code;
-    return line + "]";
+    const std::string_view severity = SeverityName(f.kind->severity);
+    std::string line;
+    line.reserve(f.path.size() + f.message.size() + severity.size() + f.kind->code.size() + 48);
+    line.append(f.path).append(":");
+    if (f.line != 0) line.append(std::to_string(f.line)).append(":").append(std::to_string(f.column)).append(":");
+    line.append(" ").append(severity).append(": ").append(f.message).append(" [").append(f.kind->code).append("]");
+    return line;
 }
 
 std::string SummaryLine(size_t errors, size_t warnings, size_t notes, size_t files) {

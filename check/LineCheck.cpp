@@ -1,274 +1,152 @@
 #include "check/LineCheck.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <numeric>
 
 #include "check/FindingKinds.h"
+#include "check/LineRules.h"
 #include "check/PatternCheck.h"
-#include "convert/ConversionRules.h"
-#include "convert/ConversionTables.h"
-#include "convert/TagSearch.h"
 #include "core/Fold.h"
 #include "core/LayoutScript.h"
-#include "text/Blanks.h"
-#include "text/CodePage932.h"
-#include "text/Unicode.h"
 
 namespace orbel::check {
 
 namespace {
 
-using namespace conversion;
-
-// A tag of the converter's table, folded: its 2.00 spelling, its 2.11 one,
-// and what converting the 2.11 spelling again makes of it (empty when a
-// second conversion leaves it alone); with the table's own replacement,
-// which the converter writes over the 2.00 spelling's characters.
-struct TTagSpellings {
-    std::u16string oldFolded;
-    std::u16string newFolded;
-    std::u16string twiceFolded;
-    std::string oldShown, newShown, twiceShown;
-    size_t oldLength;
-    std::string replacement;
+// What a character means to the rules, a bit for each; most characters
+// mean nothing to any of them, and the walk passes them by a look-up each.
+enum TMark : std::uint8_t {
+    kOpens = 1,
+    kCloses = 2,
+    kFoldsToBrace = 4,
+    kDot = 8,
+    kStray = 16,
+    kControl = 32,
+    kPatternCharacter = 64,
 };
 
-const std::vector<TTagSpellings>& TagSpellings() {
-    static const std::vector<TTagSpellings> tags = [] {
-        std::vector<TTagSpellings> made;
-        for (const auto& [pattern, replacement] : kTagReplacements) {
-            const std::u16string twice = FoldReplaceAll(replacement, pattern, replacement);
-            const bool changes = twice != replacement;
-            made.push_back({Fold(pattern), Fold(replacement), changes ? Fold(twice) : std::u16string(),
-                            Utf16ToUtf8(pattern), Utf16ToUtf8(replacement), changes ? Utf16ToUtf8(twice) : "",
-                            pattern.size(), Utf16ToUtf8(replacement)});
+const std::array<std::uint8_t, 0x10000>& Marks() {
+    static const auto marks = [] {
+        auto made = std::make_unique<std::array<std::uint8_t, 0x10000>>();
+        for (size_t code = 0; code < made->size(); ++code) {
+            const auto c = static_cast<char16_t>(code);
+            const bool pattern = IsPatternMark(c) || c == TwiceConvertedPatternSign();
+            (*made)[code] = static_cast<std::uint8_t>(
+                (c == u'{' ? kOpens : 0) | (c == u'}' ? kCloses : 0) | (FoldTable(c) == u'{' ? kFoldsToBrace : 0) |
+                (c == u'.' ? kDot : 0) | (IsStrayByte(c) ? kStray : 0) | (IsControlCharacter(c) ? kControl : 0) |
+                (pattern ? kPatternCharacter : 0));
         }
         return made;
     }();
-    return tags;
+    return *marks;
 }
 
-// The most characters after a brace that any tag of the tables looks at.
-size_t LongestTag() {
-    static const size_t longest = [] {
-        size_t most = 0;
-        for (const TTagSpellings& tag : TagSpellings())
-            most = std::max({most, tag.oldFolded.size(), tag.newFolded.size(), tag.twiceFolded.size()});
-        for (const TNotice& notice : kNotices) most = std::max(most, notice.foldedPattern.size());
-        return most;
-    }();
-    return longest;
-}
+// The rules in the order their findings take at one column.
+enum class TRule : std::uint8_t { Braces, Tags, Patterns, RecordQuotes, GifNames, Bytes };
 
-// What a pattern that was converted twice starts with: the converted
-// wildcard "*" converted again.
-const std::u16string& TwiceConvertedWildcard() {
-    static const std::u16string twice = PatternToRegex(PatternToRegex(u"*"));
-    return twice;
-}
-
-// Microsoft's table gives a character to 0x80, 0xA0 and 0xFD..0xFF (U+0080
-// and private-use characters), which no author means; the bytes with no
-// character at all decode to lone surrogates.
-bool IsStrayByte(char16_t c) {
-    static const std::u16string stray = Cp932ToUnicode(TAnsiView::FromBytes("\x80\xA0\xFD\xFE\xFF"));
-    return (c >= 0xDC80 && c <= 0xDCFF) || stray.find(c) != std::u16string::npos;
-}
-
-unsigned StrayByteValue(char16_t c) {
-    if (c >= 0xDC80 && c <= 0xDCFF) return c - 0xDC00u;
-    return static_cast<unsigned char>(UnicodeToCp932(std::u16string_view(&c, 1)).Bytes().front());
-}
-
-std::string Hex(unsigned value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X", value);
-    return text;
-}
-
+// The line walked once for the rules of single characters (braces, tags,
+// ".gif", stray bytes, control characters), noting whether a record's
+// pattern fields can give anything; only then is the line read as a record.
 class TLineWalk {
 public:
     explicit TLineWalk(std::u16string_view text) : text_(text) {}
 
     TLineCheck Run() {
+        // In locals, which the compiler keeps in registers across the calls.
+        const std::uint8_t* const marks = Marks().data();
+        const char16_t* const text = text_.data();
+        const size_t size = text_.size();
+        for (size_t i = 0; i < size; ++i)
+            if (const std::uint8_t mark = marks[text[i]]; mark != 0) At(i, mark);
         Braces();
-        Tags();
-        Patterns();
-        RecordQuotes();
-        GifNames();
-        Bytes();
-        std::ranges::stable_sort(result_.findings, {}, &TLineFinding::column);
+        const bool record = text_.empty() || text_.front() == u'"';
+        if (record && patternCharacters_) InRule(TRule::Patterns, [&] { AddPatternFindings(result_, text_); });
+        if (record) InRule(TRule::RecordQuotes, [&] { AddRecordQuoteFindings(result_, text_); });
+        Order();
         return std::move(result_);
     }
 
 private:
-    TLineFinding& Add(size_t index, const TFindingKind& kind, std::vector<std::string> values = {}) {
-        return result_.findings.emplace_back(TLineFinding{index + 1, &kind, std::move(values), {}});
+    void At(size_t i, std::uint8_t mark) {
+        if ((mark & kOpens) != 0) {
+            ++opening_;
+            depth_.Open(i);
+        }
+        if ((mark & kCloses) != 0) {
+            ++closing_;
+            if (!depth_.Close() && !unopened_) unopened_ = i;
+        }
+        if ((mark & kFoldsToBrace) != 0 && TagMayStartAt(text_, i)) Tags(i);
+        if ((mark & kDot) != 0 && EndsGifName(text_, i)) InRule(TRule::GifNames, [&] { AddGifFinding(result_, i); });
+        if ((mark & kStray) != 0 && !strayFound_) {
+            strayFound_ = true;
+            InRule(TRule::Bytes, [&] { AddStrayByteFinding(result_, i, text_[i]); });
+        }
+        if ((mark & kControl) != 0 && !controlFound_) {
+            controlFound_ = true;
+            InRule(TRule::Bytes, [&] { AddControlFinding(result_, i, text_[i]); });
+        }
+        patternCharacters_ = patternCharacters_ || (mark & kPatternCharacter) != 0;
     }
 
-    // The count the converter notes, pointed at a brace that has no
-    // partner; with equal counts, a "{" that the layout cannot close.
+    // The tags looked for in the few characters from the brace, folded into
+    // a buffer the thread keeps, so that a line is neither folded whole nor
+    // copied for it.
+    void Tags(size_t at) {
+        thread_local std::u16string window;
+        window.assign(text_.substr(at, LongestTag()));
+        for (char16_t& c : window) c = FoldTable(c);
+        InRule(TRule::Tags, [&] { AddTagFindings(result_, at, window); });
+    }
+
+    // The count the converter notes (the numbers of "{" and "}" differ),
+    // pointed at a brace that has no partner; with equal counts, a "{" that
+    // the layout cannot close.
     void Braces() {
-        const auto unclosed = UnclosedBrace(text_);
-        if (!BracesUnbalanced(text_)) {
-            if (unclosed) Add(*unclosed, kBraceUnclosed);
+        const auto unclosed = depth_.Unclosed();
+        if (opening_ == closing_) {
+            if (unclosed) InRule(TRule::Braces, [&] { AddFinding(result_, *unclosed, kBraceUnclosed); });
             return;
         }
-        const auto opening = std::ranges::count(text_, u'{');
-        const auto closing = std::ranges::count(text_, u'}');
-        Add(opening > closing ? *unclosed : FirstUnopenedBrace(), kBraceCount);
+        // More "{" leave one open; more "}" have one that closes nothing.
+        const size_t at = opening_ > closing_ ? *unclosed : *unopened_;
+        InRule(TRule::Braces, [&] { AddFinding(result_, at, kBraceCount); });
     }
 
-    // With more "}" than "{", some "}" closes nothing.
-    size_t FirstUnopenedBrace() const {
-        size_t depth = 0;
-        for (size_t i = 0; i < text_.size(); ++i) {
-            if (text_[i] == u'{') ++depth;
-            if (text_[i] != u'}') continue;
-            if (depth == 0) return i;
-            --depth;
-        }
-        return 0;
+    // Each finding's rule, noted as the rule adds it.
+    template <class Add>
+    void InRule(TRule rule, Add add) {
+        add();
+        rules_.resize(result_.findings.size(), rule);
     }
 
-    // Tags looked for as the converter looks for them: in the folded line,
-    // at a brace. Only the few characters from each brace are folded, so a
-    // long line is not copied for it.
-    void Tags() {
-        for (size_t at = 0; at < text_.size(); ++at) {
-            if (FoldTable(text_[at]) != u'{') continue;
-            const std::u16string folded = Fold(text_.substr(at, LongestTag()));
-            TagsAt(at, folded);
-        }
-    }
-
-    void TagsAt(size_t at, std::u16string_view folded) {
-        const auto here = [&](auto visit) {
-            return [&, visit](size_t k, size_t place) {
-                if (place == 0) visit(k);
-            };
-        };
-        ForEachTagAtBrace(folded, kNotices, &TNotice::foldedPattern, here([&](size_t k) {
-                              Add(at, kNotices[k].withdrawn ? kTagWithdrawn : kTagChanged,
-                                  {Utf16ToUtf8(kNotices[k].note)});
-                          }));
-        const auto& tags = TagSpellings();
-        // The 2.00 spelling's fix is what the converter writes over it.
-        ForEachTagAtBrace(folded, tags, &TTagSpellings::oldFolded, here([&](size_t k) {
-                              if (folded.starts_with(tags[k].newFolded)) return;
-                              Add(at, kOldSpelling, {tags[k].oldShown, tags[k].newShown})
-                                  .edits.push_back({at + 1, tags[k].oldLength, tags[k].replacement});
-                          }));
-        // An empty spelling is a tag that a second conversion leaves alone.
-        ForEachTagAtBrace(folded, tags, &TTagSpellings::twiceFolded, here([&](size_t k) {
-                              if (!tags[k].twiceFolded.empty())
-                                  Add(at, kTwiceSpelling, {tags[k].twiceShown, tags[k].newShown});
-                          }));
-    }
-
-    // The pattern fields of a record, with columns inside the line. A
-    // trailing "\" can only be meant as a literal one, written "\\".
-    void Patterns() {
-        const TRecord record = RecordFields(text_);
-        const std::vector<TRecordField>& fields = record.fields;
-        for (size_t k = 0; k + 1 < fields.size(); ++k) {
-            const TRecordField& field = fields[k];
-            result_.twiceConvertedPattern =
-                result_.twiceConvertedPattern || field.text.starts_with(TwiceConvertedWildcard());
-            TFieldPlaces places(field);
-            for (const TPatternProblem& problem : CheckPattern(field.text)) {
-                const size_t at = places.InLine(problem.at);
-                TLineFinding& finding = Add(at, *problem.kind, {Utf16ToUtf8(problem.what)});
-                if (problem.kind == &kPatternBackslash) finding.edits.push_back({at + 1, 0, "\\"});
-            }
-        }
-    }
-
-    // A line read as a record whose quotation marks do not pair: a quoted
-    // field that is not followed by a comma or the line's end (the lone
-    // mark inside a field that the 2.00 doubled form leaves once written
-    // back), or one that is never closed.
-    void RecordQuotes() {
-        if (text_.empty() || text_.front() != u'"') return;
-        for (size_t i = 0; i < text_.size();) {
-            while (i < text_.size() && IsBlank(text_[i])) ++i;
-            if (i == text_.size()) return;
-            if (text_[i] != u'"') {
-                i = std::min(text_.find(u',', i), text_.size());
-            } else {
-                const size_t close = ClosingMark(i);
-                if (close == text_.size()) {
-                    Add(i, kRecordQuote);
-                    return;
-                }
-                for (i = close + 1; i < text_.size() && IsBlank(text_[i]);) ++i;
-                if (i < text_.size() && text_[i] != u',') {
-                    Add(close, kRecordQuote);
-                    return;
-                }
-            }
-            ++i;
-        }
-    }
-
-    // The mark that closes the quoted field opened at `open`: the next one
-    // that is not doubled; the line's size when there is none.
-    size_t ClosingMark(size_t open) const {
-        for (size_t i = open + 1; i < text_.size(); ++i) {
-            if (text_[i] != u'"') continue;
-            if (i + 1 < text_.size() && text_[i + 1] == u'"')
-                ++i;
-            else
-                return i;
-        }
-        return text_.size();
-    }
-
-    // Places in a field as places in the line: each quotation mark inside a
-    // quoted field stands doubled there. Asked in increasing order, so the
-    // marks are counted once.
-    class TFieldPlaces {
-    public:
-        explicit TFieldPlaces(const TRecordField& field) : field_(field) {}
-        size_t InLine(size_t at) {
-            if (!field_.quoted) return field_.start + at;
-            for (; counted_ < at; ++counted_) marks_ += field_.text[counted_] == u'"';
-            return field_.start + at + marks_;
-        }
-
-    private:
-        const TRecordField& field_;
-        size_t counted_ = 0;
-        size_t marks_ = 0;
-    };
-
-    // ".gif" in any case of its ASCII letters, as the conversion replaces
-    // it, where it ends a name.
-    void GifNames() {
-        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-        const auto isNameCharacter = [](char16_t c) {
-            return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-        };
-        for (size_t i = text_.find(u'.'); i != std::u16string_view::npos && i + 4 <= text_.size();
-             i = text_.find(u'.', i + 1)) {
-            const bool gif = lower(text_[i + 1]) == u'g' && lower(text_[i + 2]) == u'i' && lower(text_[i + 3]) == u'f';
-            if (gif && (i + 4 == text_.size() || !isNameCharacter(text_[i + 4])))
-                Add(i, kGifImage).edits.push_back({i + 1, 4, ".bmp"});
-        }
-    }
-
-    // A stray byte (see IsStrayByte), and a control character: DEL, a tab
-    // or another below 0x20. One finding each per line.
-    void Bytes() {
-        const auto stray = std::ranges::find_if(text_, IsStrayByte);
-        if (stray != text_.end())
-            Add(static_cast<size_t>(stray - text_.begin()), kNotCp932, {Hex(StrayByteValue(*stray))});
-        const auto control = std::ranges::find_if(text_, [](char16_t c) { return c < 0x20 || c == 0x7F; });
-        if (control != text_.end()) Add(static_cast<size_t>(control - text_.begin()), kControlByte, {Hex(*control)});
+    // The findings by column and, at one column, by rule, each rule's in
+    // the order it gave them.
+    void Order() {
+        std::vector<TLineFinding>& findings = result_.findings;
+        if (findings.size() < 2) return;
+        std::vector<size_t> order(findings.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::ranges::stable_sort(order, {}, [&](size_t k) { return std::pair(findings[k].column, rules_[k]); });
+        std::vector<TLineFinding> ordered;
+        ordered.reserve(findings.size());
+        for (size_t k : order) ordered.push_back(std::move(findings[k]));
+        findings = std::move(ordered);
     }
 
     std::u16string_view text_;
     TLineCheck result_;
+    std::vector<TRule> rules_;
+    size_t opening_ = 0;
+    size_t closing_ = 0;
+    TBraceDepth depth_;
+    std::optional<size_t> unopened_;
+    bool strayFound_ = false;
+    bool controlFound_ = false;
+    bool patternCharacters_ = false;
 };
 
 }  // namespace

@@ -19,7 +19,11 @@ constexpr size_t kLongLine = size_t{1} << 20;
 void TLineDecoder::Start(bool wholeBytes) {
     wholeBytes_ = wholeBytes;
     bytesWhole_ = true;
-    bytes_ = TAnsiText();
+    // The buffers are kept for the next line unless a long one grew them.
+    if (bytes_.size() > kKeptBytes)
+        bytes_ = TAnsiText();
+    else
+        bytes_.clear();
     carry_.clear();
     text_.clear();
 }
@@ -29,28 +33,44 @@ void TLineDecoder::Take(TAnsiView piece) {
         bytes_ += piece;
         return;
     }
-    const std::string_view bytes = piece.Bytes();
+    std::string_view bytes = piece.Bytes();
     const size_t room = kKeptBytes - std::min(kKeptBytes, bytes_.size());
     bytes_ += TAnsiView::FromBytes(bytes.substr(0, room));
     bytesWhole_ = bytesWhole_ && bytes.size() <= room;
-    std::string joined = carry_;
-    joined.append(bytes);
-    carry_.clear();
     if (encoding_ == TFileEncoding::Utf8) {
+        std::string joined = carry_;
+        joined.append(bytes);
         const size_t end = Utf8CompleteEnd(joined);
         carry_ = joined.substr(end);
         Append(Utf8ToUtf16(std::string_view(joined).substr(0, end)));
         return;
     }
+    if (!carry_.empty() && !bytes.empty()) bytes.remove_prefix(TakeCarriedLead(bytes.front()));
+    if (bytes.empty()) return;
     // A lead byte that ends the piece decodes alone as its escape; its
     // trail byte may begin the next piece.
-    std::u16string characters = Cp932ToUnicode(TAnsiView::FromBytes(joined));
-    const auto last = joined.empty() ? 0 : static_cast<unsigned char>(joined.back());
-    if (!joined.empty() && IsCp932LeadByte(last) && characters.back() == 0xDC00 + last) {
-        characters.pop_back();
-        carry_ = joined.substr(joined.size() - 1);
+    const size_t before = text_.size();
+    Grow(before + bytes.size());
+    text_.resize(before + bytes.size());
+    char16_t* end = Cp932ToUnicodeAt(TAnsiView::FromBytes(bytes), text_.data() + before);
+    const auto last = static_cast<unsigned char>(bytes.back());
+    if (IsCp932LeadByte(last) && end[-1] == 0xDC00 + last) {
+        --end;
+        carry_.assign(1, bytes.back());
     }
-    Append(characters);
+    text_.resize(static_cast<size_t>(end - text_.data()));
+}
+
+// The lead byte a piece ended in, with the next piece's first byte: one
+// character when they make one (the byte is used), else the lead's escape.
+size_t TLineDecoder::TakeCarriedLead(char next) {
+    const char pair[] = {carry_.front(), next};
+    char16_t decoded[2];
+    const char16_t* end = Cp932ToUnicodeAt(TAnsiView::FromBytes(std::string_view(pair, 2)), decoded);
+    carry_.clear();
+    const bool joined = end - decoded == 1;
+    Append(std::u16string_view(decoded, 1));
+    return joined ? 1 : 0;
 }
 
 void TLineDecoder::Finish() {
@@ -64,10 +84,14 @@ std::u16string TLineDecoder::Decode(TAnsiView bytes) const {
 }
 
 void TLineDecoder::Append(std::u16string_view characters) {
-    const size_t size = text_.size() + characters.size();
+    Grow(text_.size() + characters.size());
+    text_.append(characters);
+}
+
+// Room for `size` code units; past kLongLine, for the longest line at once.
+void TLineDecoder::Grow(size_t size) {
     if (size > kLongLine && size > text_.capacity())
         text_.reserve(std::max<size_t>(size, static_cast<size_t>(std::min<std::uintmax_t>(longest_, SIZE_MAX))));
-    text_.append(characters);
 }
 
 }  // namespace orbel::check

@@ -1,6 +1,7 @@
 #pragma once
 // A line of a data file decoded as it is read, a piece at a time, so that a
 // long line is held as characters only and not also as bytes.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -35,7 +36,9 @@ public:
     static constexpr size_t kKeptBytes = size_t{1} << 16;
 
 private:
+    size_t TakeCarriedLead(char next);
     void Append(std::u16string_view characters);
+    void Grow(size_t size);
 
     TFileEncoding encoding_;
     std::uintmax_t longest_;

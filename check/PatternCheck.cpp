@@ -112,4 +112,8 @@ std::vector<TPatternProblem> CheckPattern(std::u16string_view pattern) {
     return TPatternWalk(pattern).Run();
 }
 
+bool IsPatternMark(char16_t c) {
+    return c == u'\\' || c == u'[' || c == u'(' || c == u')' || IsQuantifier(c);
+}
+
 }  // namespace orbel::check

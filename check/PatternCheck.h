@@ -20,4 +20,8 @@ struct TPatternProblem {
 // In the order of their places in the field.
 std::vector<TPatternProblem> CheckPattern(std::u16string_view pattern);
 
+// The characters a problem can come from: a pattern that holds none of
+// them has none.
+bool IsPatternMark(char16_t c);
+
 }  // namespace orbel::check

@@ -15,17 +15,14 @@ namespace orbel {
 // The layout's walk skips each closed group whole, so the first "{" it meets
 // without a partner is the one that last opened a group from depth zero.
 std::optional<std::size_t> UnclosedBrace(std::u16string_view text) {
-    std::size_t depth = 0;
-    std::size_t outermost = 0;
+    TBraceDepth depth;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'{') {
-            if (depth++ == 0) outermost = i;
-        } else if (text[i] == u'}' && depth > 0) {
-            --depth;
-        }
+        if (text[i] == u'{')
+            depth.Open(i);
+        else if (text[i] == u'}')
+            depth.Close();
     }
-    if (depth == 0) return std::nullopt;
-    return outermost;
+    return depth.Unclosed();
 }
 
 namespace {

@@ -21,6 +21,29 @@ inline constexpr std::size_t kMaxLayoutBytes = std::size_t{1} << 30;
 // with no "{" open is ordinary text. LayoutScript refuses a text that has one.
 std::optional<std::size_t> UnclosedBrace(std::u16string_view text);
 
+// UnclosedBrace's rule a brace at a time, for a caller that walks the text
+// for other things too.
+class TBraceDepth {
+public:
+    void Open(std::size_t at) {
+        if (depth_++ == 0) outermost_ = at;
+    }
+    // False for a "}" with no "{" open.
+    bool Close() {
+        if (depth_ == 0) return false;
+        --depth_;
+        return true;
+    }
+    std::optional<std::size_t> Unclosed() const {
+        if (depth_ == 0) return std::nullopt;
+        return outermost_;
+    }
+
+private:
+    std::size_t depth_ = 0;
+    std::size_t outermost_ = 0;
+};
+
 // The laid-out text would pass the size limit; nothing was built.
 class ELayoutTooLarge : public EOrbelError {
 public:

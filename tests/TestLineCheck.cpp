@@ -8,9 +8,11 @@
 #include "check/LineCheck.h"
 #include "convert/ConversionTables.h"
 #include "convert/LineConverter.h"
+#include "reference/LineCheckReference.h"
 #include "tests/support/AnsiTestText.h"
 #include "tests/support/TempFolder.h"
 #include "text/CodePage932.h"
+#include "text/Unicode.h"
 
 using namespace orbel;
 using namespace orbel::check;
@@ -220,4 +222,92 @@ TEST(LineCheck, OldSpellingEditsAreTheConvertersReplacement) {
     }
     // A good share of the lines have a 2.00 spelling and nothing else.
     EXPECT_GT(compared, 3000u);
+}
+
+namespace {
+
+// Decoded lines built at random from what the rules look at: tags and
+// notices of both spellings and a second conversion's, in any case and
+// width, braces, record marks and wildcards, ".gif" names, stray bytes and
+// control characters, between runs of plain text.
+class TRandomCheckLine {
+public:
+    explicit TRandomCheckLine(unsigned seed) : random_(seed) {}
+
+    std::u16string Next() {
+        std::u16string line = Pick(2) == 0 ? u"\"" : u"";
+        for (size_t k = Pick(16); k > 0; --k) line += Piece();
+        return line;
+    }
+
+private:
+    size_t Pick(size_t n) { return random_() % n; }
+
+    // A tag as written, or with each letter in the other case or full width.
+    std::u16string Tag() {
+        static const std::u16string_view tags[] = {
+            u"{…}",      u"{...}",     u"{SSound:",   u"{SoundS:",  u"{SoundS:S",  u"{$",     u"{$:",   u"{$::",
+            u"{RandomB", u"{RandomB:", u"{RandomB::", u"{RandomV:", u"{AutoStudy", u"{Topic", u"{Like", u"{RandomV::"};
+        std::u16string tag(tags[Pick(std::size(tags))]);
+        for (char16_t& c : tag) {
+            if (c >= u'A' && c <= u'Z' && Pick(2)) c += u'a' - u'A';
+            if (c > 0x20 && c < 0x7F && Pick(4) == 0) c += 0xFF01 - 0x21;
+        }
+        return tag;
+    }
+
+    std::u16string Piece() {
+        static const std::u16string_view pieces[] = {
+            u"\"",  u"\"\"", u",",      u" ",      u"　",   u"\t",     u"\x7F",   u"\x01",   u"?",     u"*",
+            u"..*", u".",    u"[",      u"]",      u"[!",   u"^",      u"(",      u")",      u"+",     u"|",
+            u"\\",  u"{",    u"}",      u"｛",     u"｝",   u".gif",   u".GIF",   u".Gif_",  u".gifx", u"ａ",
+            u"あ",  u"表",   u"\xDC81", u"\xDCFD", u"\x80", u"\xF8F0", u"\xF8F3", u"a.gif ",
+        };
+        switch (Pick(5)) {
+            case 0:
+                return Tag();
+            case 1:
+                return std::u16string(Pick(12), u"abcXYZ019 "[Pick(10)]);
+            default:
+                return std::u16string(pieces[Pick(std::size(pieces))]);
+        }
+    }
+
+    std::mt19937 random_;
+};
+
+std::string Shown(const TLineCheck& check) {
+    std::string shown = check.twiceConvertedPattern ? "twice-pattern\n" : "";
+    for (const TLineFinding& f : check.findings) {
+        shown += std::string(f.kind->code) + "@" + std::to_string(f.column);
+        for (const std::string& value : f.values) shown += " [" + value + "]";
+        for (const TLineEdit& e : f.edits)
+            shown += " edit " + std::to_string(e.column) + "+" + std::to_string(e.length) + "=" + e.text;
+        shown += "\n";
+    }
+    return shown;
+}
+
+}  // namespace
+
+// The one walk over a line gives what the rules give one after another:
+// the same findings in the same order, with the same values and edits.
+TEST(LineCheck, EqualsReferenceOnRandomLines) {
+    TRandomCheckLine lines(33);
+    for (int round = 0; round < 100000; ++round) {
+        const std::u16string line = lines.Next();
+        ASSERT_EQ(Shown(CheckLine(line)), Shown(CheckLineReference(line))) << Utf16ToUtf8(line);
+    }
+}
+
+// Every code unit alone and after each kind of line start: the character
+// marks the walk stops at are those the rules look at.
+TEST(LineCheck, EqualsReferenceForEveryCodeUnit) {
+    for (char32_t code = 0; code <= 0xFFFF; ++code) {
+        const auto c = static_cast<char16_t>(code);
+        for (const std::u16string& line : {std::u16string(1, c), u"\"a" + std::u16string(1, c) + u"\",\"b\"",
+                                           u"{x" + std::u16string(1, c) + u"gif}", u"{" + std::u16string(1, c)}) {
+            ASSERT_EQ(Shown(CheckLine(line)), Shown(CheckLineReference(line))) << static_cast<unsigned>(code);
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "check/LineDecoder.h"
 #include "check/PersonalityCheck.h"
 #include "convert/ConversionRun.h"
 #include "core/Crypt.h"
@@ -13,6 +14,7 @@
 #include "tests/support/FakeConversionHost.h"
 #include "tests/support/SickPersonality.h"
 #include "tests/support/TempFolder.h"
+#include "text/CodePage932.h"
 
 using namespace orbel;
 using namespace orbel::check;
@@ -338,5 +340,32 @@ TEST(PersonalityCheck, LongLinesAreDecodedAcrossBlocks) {
         TempFolder temp;
         WriteBytes(temp / "t.obd", c.bytes);
         EXPECT_EQ(Planted(Check({temp / "t.obd"}), temp.Path()), Sorted(c.expected)) << c.bytes.size();
+    }
+}
+
+// A line handed over in pieces decodes as the whole line does, wherever the
+// pieces are cut: inside a double-byte character, after a lead byte whose
+// next byte makes no character with it, and between two lead bytes.
+TEST(PersonalityCheck, LinePiecesDecodeAsTheWholeLine) {
+    const std::string lines[] = {
+        "a\x83\x7Bz",   "\x81",         "\x81\x20",     "\x81\x81\x40",     "\x83\x83",
+        "\xFD\x81\x7F", "x\x81\x81",    "\x85\x40\x85", "\x82\xA0\x82\xA2", std::string{'\x81', '\0', '\x81'},
+        "\xA0\x81\xFC", "\x88\x9F\x88",
+    };
+    TLineDecoder decoder(TFileEncoding::Cp932, 64);
+    for (const std::string& line : lines) {
+        for (size_t first = 0; first <= line.size(); ++first) {
+            for (size_t second = first; second <= line.size(); ++second) {
+                decoder.Start(false);
+                for (const std::string_view piece :
+                     {std::string_view(line).substr(0, first), std::string_view(line).substr(first, second - first),
+                      std::string_view(line).substr(second)})
+                    decoder.Take(TAnsiView::FromBytes(piece));
+                decoder.Finish();
+                ASSERT_EQ(decoder.Text(), Cp932ToUnicode(TAnsiView::FromBytes(line)))
+                    << testing::PrintToString(line) << " cut at " << first << " and " << second;
+                ASSERT_EQ(decoder.Bytes().Bytes(), line);
+            }
+        }
     }
 }

@@ -66,9 +66,13 @@ char* WriteCode(char* out, char16_t u, const std::array<uint16_t, 0x10000>& tabl
 // Both directions size the result for the longest outcome and write through
 // a pointer, which keeps the per-character loop free of capacity checks.
 std::u16string Cp932ToUnicode(TAnsiView text) {
+    std::u16string out(text.size(), u'\0');  // never more code units than bytes
+    out.resize(Cp932ToUnicodeAt(text, out.data()) - out.data());
+    return out;
+}
+
+char16_t* Cp932ToUnicodeAt(TAnsiView text, char16_t* o) {
     const std::string_view bytes = text.Bytes();
-    std::u16string out(bytes.size(), u'\0');  // never more code units than bytes
-    char16_t* o = out.data();
     const size_t n = bytes.size();
     for (size_t i = 0; i < n; ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
@@ -91,8 +95,7 @@ std::u16string Cp932ToUnicode(TAnsiView text) {
         const char16_t u = kCp932Single[b];
         *o++ = u != 0 ? u : kEscapeBase + b;
     }
-    out.resize(o - out.data());
-    return out;
+    return o;
 }
 
 std::optional<size_t> FindUnencodable(std::u16string_view text) {

@@ -18,6 +18,11 @@ namespace orbel {
 
 std::u16string Cp932ToUnicode(TAnsiView text);
 
+// The same written at `out`, which has room for one code unit a byte;
+// returns the end of what it wrote. For a caller that decodes into a buffer
+// it keeps.
+char16_t* Cp932ToUnicodeAt(TAnsiView text, char16_t* out);
+
 // Throws EEncodingError for a character that code page 932 lacks.
 TAnsiText UnicodeToCp932(std::u16string_view text);
 

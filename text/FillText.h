@@ -14,16 +14,16 @@ namespace orbel {
 inline std::string FillText(std::string_view text, std::span<const std::string_view> values) {
     std::string filled;
     filled.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
+    // The text between placeholders goes in whole, run by run.
+    size_t from = 0;
+    for (size_t i = text.find('%'); i != std::string_view::npos; i = text.find('%', i + 1)) {
         const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        const bool placeholder = text[i] == '%' && next >= '1' && next <= '9';
-        if (placeholder && static_cast<size_t>(next - '1') < values.size()) {
-            filled += values[static_cast<size_t>(next - '1')];
-            ++i;
-        } else {
-            filled += text[i];
-        }
+        if (next < '1' || next > '9' || static_cast<size_t>(next - '1') >= values.size()) continue;
+        filled.append(text.substr(from, i - from));
+        filled += values[static_cast<size_t>(next - '1')];
+        from = ++i + 1;
     }
+    filled.append(text.substr(from));
     return filled;
 }
 

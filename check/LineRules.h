@@ -1,0 +1,52 @@
+#pragma once
+// The rules of the line check, one finding kind at a time, shared by the
+// check's one walk over a line (check/LineCheck) and by the plain reference
+// it is held to, which applies them one after another.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/LineCheck.h"
+
+namespace orbel::check {
+
+TLineFinding& AddFinding(TLineCheck& check, size_t index, const TFindingKind& kind,
+                         std::vector<std::string> values = {});
+
+// The most characters after a brace that any tag of the tables looks at.
+size_t LongestTag();
+
+// The findings of the tags at the brace at `at`, `folded` the folded line
+// from that brace on, at least LongestTag() characters of it where the line
+// has them.
+void AddTagFindings(TLineCheck& check, size_t at, std::u16string_view folded);
+
+// False when no tag of the tables can start at the brace at `at`: the
+// character after it, folded, is no tag's second.
+bool TagMayStartAt(std::u16string_view line, size_t at);
+
+// The findings of a record's pattern fields, with columns inside the line,
+// and whether one starts as a second conversion's does.
+void AddPatternFindings(TLineCheck& check, std::u16string_view line);
+
+// The finding of a record whose quotation marks do not pair.
+void AddRecordQuoteFindings(TLineCheck& check, std::u16string_view line);
+
+// ".gif" at `dot` in any case of its ASCII letters, where it ends a name.
+bool EndsGifName(std::u16string_view line, size_t dot);
+void AddGifFinding(TLineCheck& check, size_t dot);
+
+// A byte that code page 932 gives a character no author means, or none.
+bool IsStrayByte(char16_t c);
+void AddStrayByteFinding(TLineCheck& check, size_t at, char16_t c);
+
+// DEL, a tab or another character below 0x20.
+bool IsControlCharacter(char16_t c);
+void AddControlFinding(TLineCheck& check, size_t at, char16_t c);
+
+// A pattern field that starts with what could only come of converting twice
+// holds every character of it, so a line without this one has none.
+char16_t TwiceConvertedPatternSign();
+
+}  // namespace orbel::check
