@@ -203,6 +203,11 @@ void TAtomicFile::Flush() {
     block_.clear();
 }
 
+void TAtomicFile::Sync() {
+    Flush();
+    if (!temp_.Sync()) throw EWriteError(requested_);
+}
+
 void TAtomicFile::CheckCommit() {
     Flush();
     ThrowUnlessReplaced(temp_.Prepare(), requested_);
@@ -231,6 +236,10 @@ TLinkedCopy::TLinkedCopy(const fs::path& source, const fs::path& target, const T
       target_(WriteTarget(target, rules)),
       temp_(TTemporaryFile::LinkOrCopy(source, target_.parent_path())) {
     if (!temp_.IsOpen()) throw EFCreateError(requested_);
+}
+
+void TLinkedCopy::Sync() {
+    if (!temp_.Sync()) throw EWriteError(requested_);
 }
 
 void TLinkedCopy::CheckCommit() {

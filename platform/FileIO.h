@@ -74,6 +74,13 @@ public:
     // anything else changes.
     void Flush();
 
+    // Writes what is gathered and syncs the bytes to the disk, the slow part
+    // of CheckCommit, which then does only its checks. Throws EWriteError.
+    // It may run on a thread of its own while the one that made the file
+    // goes on with other files, as long as nothing else is done with this
+    // one meanwhile.
+    void Sync();
+
     // Does everything that can fail before the rename, throwing its error
     // (EWriteError, EFCreateError) with the target left as it was: writes
     // what is gathered, syncs the bytes to the disk, and makes every check
@@ -116,6 +123,8 @@ class TLinkedCopy {
 public:
     TLinkedCopy(const std::filesystem::path& source, const std::filesystem::path& target,
                 const TWriteRules& rules = {});
+    // As TAtomicFile's: the data synced, on a thread of its own if need be.
+    void Sync();
     // As TAtomicFile's: everything that can fail before the rename (a copy
     // synced, and held on Windows; a second name tried for deleting), and
     // every check of the target.
