@@ -71,7 +71,7 @@ public:
     void WriteLine(TAnsiView line);
 
     // Writes what is gathered, so that a failing write shows before
-    // anything else changes.
+    // anything else changes, and gives back the memory that gathered it.
     void Flush();
 
     // Writes what is gathered and syncs the bytes to the disk, the slow part
@@ -107,6 +107,9 @@ private:
     std::filesystem::path requested_;
     std::filesystem::path target_;
     TTemporaryFile temp_;
+    // Writes what is gathered, keeping the memory for the next block.
+    void WriteBlock();
+
     std::string block_;
     bool checked_ = false;
 };
