@@ -130,7 +130,8 @@ TAnsiText CryptKeyBytes(std::u16string_view key);
 // and only once the entry before is done;
 // an entry that fails leaves the file and the old backup as they were, or,
 // should the old backup not take its name again, keeps it aside and says
-// where (EBackupKept). Memory holds one line.
+// where (EBackupKept). Memory holds one line of the file being read; the
+// file being synced meanwhile holds none.
 //
 // The first refused or failing entry ends the batch with ECryptRefused,
 // EBackupKept or a file error (EFOpenError, EFCreateError, EWriteError);
