@@ -104,12 +104,12 @@ public:
     void Commit(const TFolderHandle& folder);
 
 private:
-    std::filesystem::path requested_;
-    std::filesystem::path target_;
-    TTemporaryFile temp_;
     // Writes what is gathered, keeping the memory for the next block.
     void WriteBlock();
 
+    std::filesystem::path requested_;
+    std::filesystem::path target_;
+    TTemporaryFile temp_;
     std::string block_;
     bool checked_ = false;
 };
