@@ -96,13 +96,13 @@ public:
     // The backup is what the author had, byte for byte.
     bool BackupAsLines() const override { return false; }
 
-    void Rewrite(const fs::path& path, TLineReader& reader, TAtomicFile& result) override {
+    TEntryDone Rewrite(const fs::path& path, TLineReader& reader, TAtomicFile& result) override {
         const std::string file = DisplayPath(path);
         TFixGathering found(options_);
         if (Check(path, found) != TFileStatus::Checked) RefuseEntry(*this, kFixEncipheredText, {file});
         if (found.Blocked()) RefuseEntry(*this, kFixBlockedText, {file});
         const std::vector<TEdit> edits = found.Edits();
-        fixes_ = found.Fixes();
+        const size_t fixes = found.Fixes();
         auto next = edits.begin();
         TAnsiText line;
         for (size_t number = 1; reader.Next(line); ++number) {
@@ -114,9 +114,8 @@ public:
                              : BreakBytes(reader.LastBreak()));
         }
         if (reader.CutAtNul()) RefuseEntry(*this, kNulInFileText, {file});
+        return [this, path, fixes] { fixed_(path, fixes); };
     }
-
-    void Done(const fs::path& path) override { fixed_(path, fixes_); }
 
 private:
     TFileStatus Check(const fs::path& path, TFindingSink& sink) const {
@@ -154,7 +153,6 @@ private:
     const TFixOptions& options_;
     const std::function<void(const fs::path&, size_t)>& fixed_;
     std::optional<TCryptPair> crypt_;
-    size_t fixes_ = 0;
 };
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "core/CryptBatch.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
+#include "core/WorkerThread.h"
 #include "platform/FileErrors.h"
 #include "platform/FileIO.h"
 #include "platform/FileIdentity.h"
@@ -24,6 +27,12 @@ namespace orbel {
 
 namespace {
 
+// The hook of SetBatchSyncHook.
+TBatchSyncHook& SyncHook() {
+    static TBatchSyncHook hook;
+    return hook;
+}
+
 class TBatchRun {
 public:
     TBatchRun(const std::vector<fs::path>& files, TBatchStep& step) : step_(step) {
@@ -33,57 +42,124 @@ public:
         RefuseUnsafeList(files);
     }
 
+    // Each entry is read and written while the one before is synced on the
+    // worker, and committed once that is done: in list order, the earlier
+    // entry done before the later one's commit. An entry that fails ends the
+    // batch only once the entry before is done, or with that entry's own
+    // failure, the first in list order.
+    void ProcessAll(const std::vector<fs::path>& files) {
+        for (const fs::path& path : files) {
+            std::unique_ptr<TPendingEntry> entry;
+            try {
+                // A file listed again is read as its earlier entry left it.
+                if (syncing_ && SameEntry(*syncing_, path)) FinishSyncing();
+                step_.Starting(path);
+                entry = Prepare(path);
+            } catch (...) {
+                FinishSyncing();
+                throw;
+            }
+            FinishSyncing();
+            syncing_ = std::move(entry);
+            worker_.Start([&entry = *syncing_] {
+                if (const TBatchSyncHook& hook = SyncHook()) hook(entry.path);
+                entry.Sync();
+            });
+        }
+        FinishSyncing();
+    }
+
+private:
+    // An entry read and written, waiting for its commit: the result, and the
+    // backup unless one was written earlier in the batch.
+    struct TPendingEntry {
+        fs::path path;
+        fs::path backupKey;
+        TFileIdentity read;
+        std::optional<TLinkedCopy> linkedBackup;
+        std::optional<TAtomicFile> backupOfLines;
+        std::optional<TAtomicFile> result;
+        TEntryDone done;
+
+        // Every byte on the disk: the worker's part.
+        void Sync() {
+            result->Sync();
+            if (linkedBackup) linkedBackup->Sync();
+            if (backupOfLines) backupOfLines->Sync();
+        }
+    };
+
+    // Asked before the entry's commit, while both names still lead to the
+    // files as they were read.
+    static bool SameEntry(const TPendingEntry& entry, const fs::path& path) {
+        return SameFile(entry.path, path) || entry.backupKey == NameKey(ChangeFileExt(path, ".bak"));
+    }
+
     // One read of the file and one write of its result: the backup is the
     // original's data under a second name, and the result streams, a line
     // at a time, to a temporary that replaces the file once the backup is in
     // place. A file whose line breaks are not all CR LF, or whose data other
-    // names share, gets a backup written anew instead.
-    //
-    // Nothing takes a name before everything that can be checked is: the
-    // writes, that both names may be replaced, and that the file is still
-    // the one read. The old backup is kept aside until the result is in
-    // place, and put back should the result's own rename fail.
-    void Process(const fs::path& path) {
+    // names share, gets a backup written anew instead. Everything is written
+    // out here, so that a failing write shows before the next file is read.
+    std::unique_ptr<TPendingEntry> Prepare(const fs::path& path) {
+        auto entry = std::make_unique<TPendingEntry>();
+        entry->path = path;
         const fs::path backup = ChangeFileExt(path, ".bak");
-        const fs::path backupKey = NameKey(backup);
+        entry->backupKey = NameKey(backup);
         const std::string shownPath = DisplayPath(path);
         const std::string shownBackup = DisplayPath(backup);
         // Asked before the file is opened here: on Windows, this process's
         // own reading would count as a program using it.
         if (FileExists(path)) RefuseBlockedReplacement(path);
         std::optional<TLineReader> reader(std::in_place, path, kInputLimit);
-        const TFileIdentity read = ReadIdentity(*reader, path);
+        entry->read = ReadIdentity(*reader, path);
         if (!MayWrite(path)) throw EFCreateError(path);
         // A backup's name is the program's choice, so a link there is none
         // of its business: writing through it would change another file.
         if (const auto link = LinkRefusalAt(backup)) Refuse(kBackupLinkText, {shownPath, shownBackup, link->reason});
-        std::optional<TLinkedCopy> linkedBackup;
-        if (!writtenBackups_.contains(backupKey)) linkedBackup.emplace(path, backup, BackupRules(fs::path()));
-        TAtomicFile result(path);
-        step_.Rewrite(path, *reader, result);
+        if (!writtenBackups_.contains(entry->backupKey))
+            entry->linkedBackup.emplace(path, backup, BackupRules(fs::path()));
+        TAtomicFile& result = entry->result.emplace(path);
+        entry->done = step_.Rewrite(path, *reader, result);
         const bool breaksAreCrLf = reader->BreaksAreCrLf();
         // No handle stays open on the file that its result replaces: Windows
         // refuses to rename over an open file, whatever its sharing.
         reader.reset();
-        std::optional<TAtomicFile> backupOfLines;
-        if (linkedBackup && !breaksAreCrLf && step_.BackupAsLines()) {
-            linkedBackup.reset();
-            backupOfLines.emplace(backup, BackupRules(path));
-            WriteLinesOf(path, *backupOfLines);
+        if (entry->linkedBackup && !breaksAreCrLf && step_.BackupAsLines()) {
+            entry->linkedBackup.reset();
+            WriteLinesOf(path, entry->backupOfLines.emplace(backup, BackupRules(path)));
         }
-        // Everything that can fail before a rename, the syncs included.
-        result.CheckCommit();
-        if (linkedBackup) linkedBackup->CheckCommit();
-        if (backupOfLines) backupOfLines->CheckCommit();
-        RefuseChangedSince(path, read);
-        std::function<void()> commitBackup;
-        if (linkedBackup) commitBackup = [&] { linkedBackup->Commit(); };
-        if (backupOfLines) commitBackup = [&] { backupOfLines->Commit(); };
-        CommitEntry(path, backup, read, result, commitBackup);
-        if (commitBackup) writtenBackups_.insert(backupKey);
+        result.Flush();
+        return entry;
     }
 
-private:
+    // The entry the worker syncs, once it is done: its own checks made and
+    // committed, or its failure thrown.
+    void FinishSyncing() {
+        if (!syncing_) return;
+        const std::unique_ptr<TPendingEntry> entry = std::move(syncing_);
+        worker_.Wait();
+        Commit(*entry);
+    }
+
+    // Nothing takes a name before everything that can be checked is: the
+    // writes, that both names may be replaced, and that the file is still
+    // the one read. The old backup is kept aside until the result is in
+    // place, and put back should the result's own rename fail.
+    void Commit(TPendingEntry& entry) {
+        // Everything that can fail before a rename; the syncs are done.
+        entry.result->CheckCommit();
+        if (entry.linkedBackup) entry.linkedBackup->CheckCommit();
+        if (entry.backupOfLines) entry.backupOfLines->CheckCommit();
+        RefuseChangedSince(entry.path, entry.read);
+        std::function<void()> commitBackup;
+        if (entry.linkedBackup) commitBackup = [&] { entry.linkedBackup->Commit(); };
+        if (entry.backupOfLines) commitBackup = [&] { entry.backupOfLines->Commit(); };
+        CommitEntry(entry.path, ChangeFileExt(entry.path, ".bak"), entry.read, *entry.result, commitBackup);
+        if (commitBackup) writtenBackups_.insert(entry.backupKey);
+        if (entry.done) entry.done();
+    }
+
     // `text` is a refusal of CoreTexts.h: the operation refused, then the names.
     [[noreturn]] void Refuse(std::string_view text, std::initializer_list<std::string_view> names) const {
         RefuseEntry(step_, text, names);
@@ -217,6 +293,9 @@ private:
     TBatchStep& step_;
     std::set<fs::path> writtenBackups_;  // by NameKey
     TFolderLocks locks_;
+    // The worker is joined before the entry it may be syncing goes.
+    std::unique_ptr<TPendingEntry> syncing_;
+    TWorkerThread worker_;
 };
 
 // Each line enciphered or deciphered, the header line put in front or
@@ -238,7 +317,7 @@ public:
 
     // Each line is checked before it is written: a refusal comes before the
     // file or its backup changes.
-    void Rewrite(const fs::path& path, TLineReader& reader, TAtomicFile& result) override {
+    TEntryDone Rewrite(const fs::path& path, TLineReader& reader, TAtomicFile& result) override {
         const std::string file = DisplayPath(path);
         TAnsiText line;
         for (size_t i = 0; reader.Next(line); ++i) {
@@ -250,6 +329,7 @@ public:
             result.WriteLine(line);
         }
         if (reader.CutAtNul()) RefuseEntry(*this, kNulInFileText, {file});
+        return {};
     }
 
 private:
@@ -277,12 +357,11 @@ void RefuseEntry(const TBatchStep& step, std::string_view text, std::initializer
 }
 
 void RunFileBatch(const std::vector<fs::path>& files, TBatchStep& step) {
-    TBatchRun run(files, step);
-    for (const fs::path& path : files) {
-        step.Starting(path);
-        run.Process(path);
-        step.Done(path);
-    }
+    TBatchRun(files, step).ProcessAll(files);
+}
+
+void SetBatchSyncHook(TBatchSyncHook hook) {
+    SyncHook() = std::move(hook);
 }
 
 TAnsiText CryptKeyBytes(std::u16string_view key) {

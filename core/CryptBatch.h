@@ -8,6 +8,7 @@
 // and any other driver (a command line, the tests) share the cipher's batch
 // through a small host interface.
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ public:
 class TLineReader;
 class TAtomicFile;
 
+// What a step does once a file is done (its result and backup in place);
+// empty for nothing.
+using TEntryDone = std::function<void()>;
+
 // What a batch does to each file's lines. Everything else (the list's
 // checks, the folder locks, the backups, the commit) is the batch's own and
 // the same for every step.
@@ -67,12 +72,13 @@ public:
     // the file's bytes as they were.
     virtual bool BackupAsLines() const = 0;
     // Reads the file's lines from `reader` and writes what replaces them
-    // into `result`, refusing (RefuseEntry) before the file changes.
-    virtual void Rewrite(const std::filesystem::path& path, TLineReader& reader, TAtomicFile& result) = 0;
-    // Before a file is processed, and once it is done (its result and
-    // backup in place).
+    // into `result`, refusing (RefuseEntry) before the file changes. What it
+    // returns is called once the file is done. Files are done in list order,
+    // but a file's data is synced while the next one is rewritten, so that
+    // call may come after the next file's Rewrite.
+    virtual TEntryDone Rewrite(const std::filesystem::path& path, TLineReader& reader, TAtomicFile& result) = 0;
+    // Before a file is processed.
     virtual void Starting(const std::filesystem::path& /*path*/) {}
-    virtual void Done(const std::filesystem::path& /*path*/) {}
 };
 
 // Throws ECryptRefused with `text`, a refusal of CoreTexts.h filled with the
@@ -83,6 +89,12 @@ public:
 // Runs `step` over `files` in order, as RunCryptBatch below describes for
 // the cipher.
 void RunFileBatch(const std::vector<std::filesystem::path>& files, TBatchStep& step);
+
+// For tests: `hook` is called on the batch's worker thread with each
+// entry's path before its files are synced, so that a test can hold a sync
+// in flight or end the process there. The programs set none.
+using TBatchSyncHook = std::function<void(const std::filesystem::path& path)>;
+void SetBatchSyncHook(TBatchSyncHook hook);
 
 // The key as typed, in ANSI text. Throws ECryptRefused for a character that
 // code page 932 lacks.
@@ -111,11 +123,15 @@ TAnsiText CryptKeyBytes(std::u16string_view key);
 // bytes as they were, with its permissions and extended attributes, and
 // never shares its data with another name of the file. A backup already
 // written in this batch is not replaced, so it keeps the state from before
-// the batch. An entry's renames (old backup aside, new backup in, result
-// in) run as one step with interrupts deferred, after every sync and check;
+// the batch. A file's data and backup are synced on a worker thread while
+// the next file is read and written, and the worker is joined however the
+// batch ends. An entry's renames (old backup aside, new backup in, result
+// in) run as one step with interrupts deferred, after every sync and check,
+// and only once the entry before is done;
 // an entry that fails leaves the file and the old backup as they were, or,
 // should the old backup not take its name again, keeps it aside and says
-// where (EBackupKept). Memory holds one line.
+// where (EBackupKept). Memory holds one line of the file being read; the
+// file being synced meanwhile holds none.
 //
 // The first refused or failing entry ends the batch with ECryptRefused,
 // EBackupKept or a file error (EFOpenError, EFCreateError, EWriteError);

@@ -185,7 +185,7 @@ void TAtomicFile::Write(std::string_view bytes) {
         block_ += bytes;
         return;
     }
-    Flush();
+    WriteBlock();
     if (bytes.size() >= kWriteBlock) {
         if (!temp_.Write(bytes)) throw EWriteError(requested_);
     } else {
@@ -198,9 +198,22 @@ void TAtomicFile::WriteLine(TAnsiView line) {
     Write("\r\n");
 }
 
-void TAtomicFile::Flush() {
+void TAtomicFile::WriteBlock() {
     if (!temp_.Write(block_)) throw EWriteError(requested_);
     block_.clear();
+}
+
+void TAtomicFile::Flush() {
+    WriteBlock();
+    // Flushed from outside, the file is most often complete: the block's
+    // memory goes now rather than with the file, which may wait a while for
+    // its commit.
+    std::string().swap(block_);
+}
+
+void TAtomicFile::Sync() {
+    Flush();
+    if (!temp_.Sync()) throw EWriteError(requested_);
 }
 
 void TAtomicFile::CheckCommit() {
@@ -231,6 +244,10 @@ TLinkedCopy::TLinkedCopy(const fs::path& source, const fs::path& target, const T
       target_(WriteTarget(target, rules)),
       temp_(TTemporaryFile::LinkOrCopy(source, target_.parent_path())) {
     if (!temp_.IsOpen()) throw EFCreateError(requested_);
+}
+
+void TLinkedCopy::Sync() {
+    if (!temp_.Sync()) throw EWriteError(requested_);
 }
 
 void TLinkedCopy::CheckCommit() {

@@ -71,8 +71,15 @@ public:
     void WriteLine(TAnsiView line);
 
     // Writes what is gathered, so that a failing write shows before
-    // anything else changes.
+    // anything else changes, and gives back the memory that gathered it.
     void Flush();
+
+    // Writes what is gathered and syncs the bytes to the disk, the slow part
+    // of CheckCommit, which then does only its checks. Throws EWriteError.
+    // It may run on a thread of its own while the one that made the file
+    // goes on with other files, as long as nothing else is done with this
+    // one meanwhile.
+    void Sync();
 
     // Does everything that can fail before the rename, throwing its error
     // (EWriteError, EFCreateError) with the target left as it was: writes
@@ -97,6 +104,9 @@ public:
     void Commit(const TFolderHandle& folder);
 
 private:
+    // Writes what is gathered, keeping the memory for the next block.
+    void WriteBlock();
+
     std::filesystem::path requested_;
     std::filesystem::path target_;
     TTemporaryFile temp_;
@@ -116,6 +126,8 @@ class TLinkedCopy {
 public:
     TLinkedCopy(const std::filesystem::path& source, const std::filesystem::path& target,
                 const TWriteRules& rules = {});
+    // As TAtomicFile's: the data synced, on a thread of its own if need be.
+    void Sync();
     // As TAtomicFile's: everything that can fail before the rename (a copy
     // synced, and held on Windows; a second name tried for deleting), and
     // every check of the target.

@@ -57,6 +57,7 @@ public:
           folder_(std::exchange(other.folder_, -1)),
           note_(std::exchange(other.note_, -1)),
           linked_(other.linked_),
+          synced_(other.synced_),
           prepared_(other.prepared_) {}
 
     // A temporary file in `folder` that holds the data of the existing file
@@ -72,8 +73,14 @@ public:
     const std::filesystem::path& Path() const { return path_; }
 
     // Writes every byte; false on any failure. The bytes reach the disk by
-    // Prepare.
+    // Sync or Prepare.
     bool Write(std::string_view bytes);
+
+    // Flushes the bytes written to the disk, the slow part of Prepare, which
+    // then does only the rest; false on failure. It may run on a thread of
+    // its own while the one that made the file goes on with other work, as
+    // long as nothing else is done with this file meanwhile.
+    bool Sync();
 
     // Does all that can fail before the rename itself, and returns Replaced
     // when the file is ready to take its name: its bytes are flushed to the
@@ -106,6 +113,7 @@ private:
     std::intptr_t folder_ = -1;  // the held folder it is named in, when it is made in one
     int note_ = -1;              // its note for the interrupt handlers (Signals.h)
     bool linked_ = false;        // a second name of the source (LinkOrCopy), not a file of its own
+    bool synced_ = false;        // Sync has succeeded, and nothing was written since
     bool prepared_ = false;      // Prepare has succeeded
 };
 

@@ -25,6 +25,12 @@ int NoteTemporary(std::intptr_t folder, const std::filesystem::path& name, std::
 // Takes back a note of NoteTemporary; -1 (no note) is ignored.
 void ForgetTemporary(int note);
 
+// Keeps the interrupts off the calling thread for good: the first call of a
+// worker thread, so that they reach the threads that take them (on POSIX a
+// signal goes to any thread that does not block it). Nothing on Windows,
+// whose interrupts arrive on a thread of their own.
+void BlockInterruptsOnThisThread();
+
 // Runs `work` with the interrupts held back (delivered once it returns or
 // throws), so that what it does is never cut in half by one: a temporary
 // made and noted as one, or the renames of a commit. On POSIX the signals

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include "core/CryptBatch.h"
 #include "platform/FileErrors.h"
@@ -360,6 +364,125 @@ TEST_F(CryptBatchTest, ForeignHeaderIsPutToTheHost) {
             EXPECT_FALSE(fs::exists(folder / "a.bak"));
         }
         EXPECT_EQ(host.asked, c.asked ? std::vector<std::string>{file.string()} : std::vector<std::string>{});
+    }
+}
+
+namespace {
+
+// How many threads that ran the batch's sync hook have ended: a thread's
+// thread_local objects are destroyed as it ends, before a join of it
+// returns.
+std::atomic<int> endedSyncThreads{0};
+struct TThreadEndNote {
+    bool noted = false;
+    ~TThreadEndNote() {
+        if (noted) ++endedSyncThreads;
+    }
+    TThreadEndNote() = default;
+    TThreadEndNote(const TThreadEndNote&) = delete;
+    TThreadEndNote& operator=(const TThreadEndNote&) = delete;
+};
+thread_local TThreadEndNote threadEndNote;
+
+// A host whose key question another thread can wait for.
+class QuestionedHost : public RecordingHost {
+public:
+    std::atomic<bool> questioned = false;
+    bool ConfirmKeyMismatch(const std::string& file) override {
+        const bool confirmed = RecordingHost::ConfirmKeyMismatch(file);
+        questioned = true;
+        return confirmed;
+    }
+};
+
+}  // namespace
+
+// While an entry's data is synced on the batch's worker thread, the next
+// entry is read and written. A refusal or a failure then ends the batch as
+// one entry at a time would: the entries before the first that fails are
+// done, it and those after are untouched, no temporary is left, and the
+// worker has ended by the time the batch returns. A sync that fails while
+// the entry after it is refused is the failure named, the first in list
+// order.
+TEST_F(CryptBatchTest, AFailureWhileASyncIsInFlightEndsTheBatchWhole) {
+    const std::vector<fs::path> files = {temp / "f0.txt", temp / "f1.txt", temp / "f2.txt"};
+    constexpr auto kNone = static_cast<size_t>(-1);
+    struct Case {
+        const char* what;
+        size_t foreign;      // the entry whose header is another key's: refused
+        size_t heldSync;     // the entry whose sync waits until that refusal's question
+        size_t failingSync;  // the entry whose sync fails
+        size_t done;         // how many entries are done
+    };
+    const Case cases[] = {
+        {"refused while the sync before is in flight", 1, 0, kNone, 1},
+        {"the first sync fails while the next file is written", kNone, kNone, 0, 0},
+        {"the last sync fails", kNone, kNone, 2, 2},
+        {"a sync fails while the next file is refused", 2, 1, 1, 1},
+        {"nothing fails", kNone, kNone, kNone, 3},
+    };
+    const std::thread::id testThread = std::this_thread::get_id();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> before;
+        std::vector<std::string> expectedNames;
+        for (size_t k = 0; k < files.size(); ++k) {
+            fs::remove(fs::path(files[k]).replace_extension(".bak"));
+            bool cut = false;
+            std::string bytes =
+                Crlf(Process(CryptMode::Encipher, "key", TLineList::FromText("line " + std::to_string(k), cut)));
+            if (k == c.foreign) bytes = "encryptedXyz" + bytes.substr(bytes.find('\r'));
+            WriteBytes(files[k], bytes);
+            before.push_back(bytes);
+            expectedNames.push_back(PathToUtf8(files[k].filename()));
+            if (k < c.done) expectedNames.push_back("f" + std::to_string(k) + ".bak");
+        }
+        std::sort(expectedNames.begin(), expectedNames.end());
+        QuestionedHost questioned;
+        questioned.answer = false;
+        std::atomic<bool> heldUntilQuestion = false;
+        std::atomic<bool> onAnotherThread = true;
+        const int endedBefore = endedSyncThreads;
+        SetBatchSyncHook([&](const fs::path& path) {
+            threadEndNote.noted = true;
+            if (std::this_thread::get_id() == testThread) onAnotherThread = false;
+            if (c.heldSync != kNone && path == files[c.heldSync]) {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (!questioned.questioned && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                heldUntilQuestion = questioned.questioned.load();
+            }
+            if (c.failingSync != kNone && path == files[c.failingSync]) throw EWriteError(path);
+        });
+        std::string message;
+        try {
+            RunCryptBatch(files, CryptMode::Decipher, "key", questioned);
+        } catch (const Exception& e) {
+            message = e.Message();
+        }
+        SetBatchSyncHook({});
+        std::string expected;
+        if (c.done == c.failingSync) expected = EWriteError(files[c.done]).Message();
+        if (c.done == c.foreign && c.done != c.failingSync)
+            expected = "ファイル " + files[c.done].string() +
+                       " の 1 行目がこの鍵で暗号化したときのヘッダーと一致しない (鍵が違う) ため復号できません";
+        EXPECT_EQ(message, expected);
+        EXPECT_TRUE(onAnotherThread) << "synced on a thread of its own";
+        EXPECT_EQ(endedSyncThreads, endedBefore + 1) << "that thread has ended";
+        if (c.heldSync != kNone) {
+            EXPECT_TRUE(heldUntilQuestion) << "the refusal came while the sync was in flight";
+        }
+        for (size_t k = 0; k < files.size(); ++k) {
+            SCOPED_TRACE(k);
+            const fs::path backup = fs::path(files[k]).replace_extension(".bak");
+            if (k < c.done) {
+                EXPECT_EQ(ReadBytes(files[k]), "line " + std::to_string(k) + "\r\n");
+                EXPECT_EQ(ReadBytes(backup), before[k]);
+            } else {
+                EXPECT_EQ(ReadBytes(files[k]), before[k]) << "untouched";
+            }
+        }
+        EXPECT_EQ(Names(), expectedNames) << "no temporary, nothing kept";
     }
 }
 

@@ -31,6 +31,13 @@ std::array<TNote, kNoteCount> notes;
 
 constexpr std::array kInterrupts = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
+sigset_t InterruptSet() {
+    sigset_t interrupts;
+    sigemptyset(&interrupts);
+    for (const int signal : kInterrupts) sigaddset(&interrupts, signal);
+    return interrupts;
+}
+
 void RemoveNotedTemporaries() {
     for (TNote& note : notes)
         if (note.state.load(std::memory_order_acquire) == kReady) ::unlinkat(note.folder, note.name, 0);
@@ -97,8 +104,7 @@ void LeaveStep() {
 void RemoveTemporariesOnInterrupt() {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : kInterrupts) sigaddset(&action.sa_mask, signal);
+    action.sa_mask = InterruptSet();
     for (const int signal : kInterrupts) {
         struct sigaction old {};
         // A signal the process was started to ignore (nohup) stays ignored.
@@ -125,14 +131,17 @@ void ForgetTemporary(int note) {
     if (note >= 0 && static_cast<size_t>(note) < kNoteCount) notes[note].state.store(kFree, std::memory_order_release);
 }
 
+void BlockInterruptsOnThisThread() {
+    const sigset_t interrupts = InterruptSet();
+    ::pthread_sigmask(SIG_BLOCK, &interrupts, nullptr);
+}
+
 void WithInterruptsDeferred(const std::function<void()>& work) {
     // The mask is put back however `work` ends, an exception included.
     class TBlocked {
     public:
         TBlocked() {
-            sigset_t interrupts;
-            sigemptyset(&interrupts);
-            for (const int signal : kInterrupts) sigaddset(&interrupts, signal);
+            const sigset_t interrupts = InterruptSet();
             ::pthread_sigmask(SIG_BLOCK, &interrupts, &before_);
         }
         ~TBlocked() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }

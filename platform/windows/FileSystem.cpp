@@ -277,7 +277,16 @@ void TTemporaryFile::Discard() noexcept {
 }
 
 bool TTemporaryFile::Write(std::string_view bytes) {
+    if (!bytes.empty()) synced_ = false;
     return handle_ >= 0 && WriteEverything(AsHandle(handle_), bytes);
+}
+
+// A second name of the source has no bytes of its own to flush, and its
+// handle could not flush them.
+bool TTemporaryFile::Sync() {
+    if (handle_ < 0) return false;
+    synced_ = synced_ || linked_ || ::FlushFileBuffers(AsHandle(handle_)) != 0;
+    return synced_;
 }
 
 // A file written here is flushed, then held open again for deleting and
@@ -295,7 +304,7 @@ TReplaceResult TTemporaryFile::Prepare() {
         prepared_ = tried == TReplaceResult::Replaced;
         return tried;
     }
-    if (!::FlushFileBuffers(AsHandle(handle_))) return TReplaceResult::WriteFailed;
+    if (!Sync()) return TReplaceResult::WriteFailed;
     DWORD error = ERROR_SUCCESS;
     WithInterruptsDeferred([&] {
         ForgetTemporary(std::exchange(note_, -1));

@@ -70,6 +70,8 @@ void ForgetTemporary(int note) {
     if (note >= 0 && static_cast<size_t>(note) < kNoteCount) notes[note].state.store(kFree);
 }
 
+void BlockInterruptsOnThisThread() {}
+
 void WithInterruptsDeferred(const std::function<void()>& work) {
     // Let go however `work` ends, an exception included.
     class TDeferral {
