@@ -340,11 +340,9 @@ fs::path WrittenDataFolder(const fs::path& programFolder, const std::u16string& 
 
 }  // namespace
 
-fs::path ControlFilePath(const TConversionRequest& request) {
-    return request.programFolder / ChangeFileExt(request.basicFile.filename(), ".obc");
-}
+namespace {
 
-TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionHost& host, const TCommitProbe& probe) {
+TConversionOutcome RunConversion(const TConversionRequest& request, TConversionHost& host, const TCommitProbe& probe) {
     TRunState run;
     const TLineList basic = LoadWhole(request.basicFile);
     if (basic.size() < kMinimumLines) {
@@ -380,6 +378,7 @@ TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionH
         host.Log(std::string(kBalloonAttention2Text));
     }
 
+    host.FlushLog();
     if (!host.Confirm(std::string(kConfirmationText))) return TConversionOutcome::Cancelled;
 
     for (const TPlannedOutput& output : outputs) {
@@ -389,8 +388,35 @@ TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionH
     CommitOutputs(outputs, folders, probe);
     host.Log(FillText(kLogWrittenText, {DisplayPath(outputs[kControlOutput].path),
                                         DisplayPath(WrittenDataFolder(programFolder, run.dataFolder))}));
+    host.FlushLog();
     host.ShowMessage(std::string(kWrittenText));
     return TConversionOutcome::Written;
+}
+
+// The error that ends the run is what the caller reports: a failure to show
+// the log meanwhile must not take its place.
+void FlushLogBeforeError(TConversionHost& host) noexcept {
+    try {
+        host.FlushLog();
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the run's own error is on its way
+    }
+}
+
+}  // namespace
+
+fs::path ControlFilePath(const TConversionRequest& request) {
+    return request.programFolder / ChangeFileExt(request.basicFile.filename(), ".obc");
+}
+
+TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionHost& host, const TCommitProbe& probe) {
+    try {
+        const TConversionOutcome outcome = RunConversion(request, host, probe);
+        host.FlushLog();
+        return outcome;
+    } catch (...) {
+        FlushLogBeforeError(host);
+        throw;
+    }
 }
 
 }  // namespace orbel

@@ -425,6 +425,71 @@ TEST_F(ConversionRunTest, ConvertedFilesWaitAsTemporariesThatOnlyOkPutsInPlace) 
     EXPECT_EQ(Contents(prog), untouched);
 }
 
+// The log is shown whole before each question and message, and when the run
+// ends, however it ends: a host may gather the entries until FlushLog.
+TEST_F(ConversionRunTest, TheLogIsShownBeforeEveryQuestionAndMessageAndAtTheEnd) {
+    // Records what it is called for; "log" for an entry not yet shown.
+    class RecordingHost : public FakeConversionHost {
+    public:
+        std::vector<std::string> calls;
+        void Log(const std::string& entry) override {
+            FakeConversionHost::Log(entry);
+            calls.emplace_back("log");
+        }
+        void FlushLog() override { calls.emplace_back("flush"); }
+        bool Confirm(const std::string& text) override {
+            calls.emplace_back("confirm");
+            return FakeConversionHost::Confirm(text);
+        }
+        void ShowMessage(const std::string& text) override {
+            calls.emplace_back("message");
+            FakeConversionHost::ShowMessage(text);
+        }
+        // Every question, message and end of the run finds no entry waiting.
+        bool NothingWaitsUnshown() const {
+            bool waiting = false;
+            for (const std::string& call : calls) {
+                if (call == "log")
+                    waiting = true;
+                else if (call == "flush")
+                    waiting = false;
+                else if (waiting)
+                    return false;
+            }
+            return !calls.empty() && calls.back() == "flush";
+        }
+    };
+    struct Case {
+        std::string what;
+        std::vector<std::string> basic;
+        std::string lastData;  // the bytes of c2.dat
+        bool confirm;
+        bool throws;
+    };
+    auto shortBasic = WorkedBasic();
+    shortBasic.pop_back();
+    const Case cases[] = {
+        {"written", WorkedBasic(), "{topic}\n", true, false},
+        {"cancelled", WorkedBasic(), "{topic}\n", false, false},
+        {"stopped", shortBasic, "{topic}\n", true, false},
+        {"refused while converting", WorkedBasic(), std::string("{topic}\r\nb\0c\r\n", 15), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBasic(c.basic);
+        WriteData("talk.txt", "{topic}\n");
+        WriteBytes(in / "sample" / "c2.dat", c.lastData);
+        RecordingHost recording;
+        recording.confirm = c.confirm;
+        if (c.throws)
+            EXPECT_THROW(ConversionRun(request, recording), EConversionRefused);
+        else
+            EXPECT_NO_THROW(ConversionRun(request, recording));
+        EXPECT_FALSE(recording.log.empty());
+        EXPECT_TRUE(recording.NothingWaitsUnshown()) << testing::PrintToString(recording.calls);
+    }
+}
+
 // A slot name with a folder part is written where the control file points:
 // the data folder and the output name, folder part included. A folder on
 // the way that is missing is made once the author confirms, inside the
