@@ -272,6 +272,8 @@ void ConvertSlot(TConversionHost& host, bool replaceGif, TSlot& slot, TAtomicFil
     }
     if (slot.input->CutAtNul()) RefuseNul(slot.inputPath);
     slot.input.reset();
+    // Written whole, the output holds no memory while the others are written.
+    output.Flush();
 }
 
 // The run must never write over one of the files it read.
@@ -373,6 +375,7 @@ TConversionOutcome RunConversion(const TConversionRequest& request, TConversionH
     for (size_t k = 0; k < kSlotCount; ++k)
         ConvertSlot(host, request.replaceGifWithBmp, run.slots[k], *outputs[k].file);
     for (const TAnsiView line : ControlFile(run)) outputs[kControlOutput].file->WriteLine(line);
+    outputs[kControlOutput].file->Flush();
     if (run.balloon) {
         host.Log(std::string(kBalloonAttention1Text));
         host.Log(std::string(kBalloonAttention2Text));

@@ -180,12 +180,14 @@ TAtomicFile::TAtomicFile(const fs::path& path, const TWriteRules& rules, const T
     if (!temp_.IsOpen()) throw EFCreateError(requested_);
 }
 
+// The block is sized once, so that gathering never holds more than it.
 void TAtomicFile::Write(std::string_view bytes) {
     if (block_.size() + bytes.size() <= kWriteBlock) {
+        if (block_.capacity() < kWriteBlock) block_.reserve(kWriteBlock);
         block_ += bytes;
         return;
     }
-    Flush();
+    WriteGathered();
     if (bytes.size() >= kWriteBlock) {
         if (!temp_.Write(bytes)) throw EWriteError(requested_);
     } else {
@@ -198,9 +200,14 @@ void TAtomicFile::WriteLine(TAnsiView line) {
     Write("\r\n");
 }
 
-void TAtomicFile::Flush() {
+void TAtomicFile::WriteGathered() {
     if (!temp_.Write(block_)) throw EWriteError(requested_);
     block_.clear();
+}
+
+void TAtomicFile::Flush() {
+    WriteGathered();
+    std::string().swap(block_);
 }
 
 void TAtomicFile::CheckCommit() {

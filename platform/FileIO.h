@@ -71,7 +71,8 @@ public:
     void WriteLine(TAnsiView line);
 
     // Writes what is gathered, so that a failing write shows before
-    // anything else changes.
+    // anything else changes, and lets go of the memory that gathered it:
+    // a file written whole holds none while it waits for its commit.
     void Flush();
 
     // Does everything that can fail before the rename, throwing its error
@@ -97,6 +98,8 @@ public:
     void Commit(const TFolderHandle& folder);
 
 private:
+    void WriteGathered();
+
     std::filesystem::path requested_;
     std::filesystem::path target_;
     TTemporaryFile temp_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 
 #include "convert/ConversionRun.h"
 #include "platform/FileErrors.h"
@@ -423,6 +424,36 @@ TEST_F(ConversionRunTest, ConvertedFilesWaitAsTemporariesThatOnlyOkPutsInPlace) 
     WriteBytes(in / "sample" / "c2.dat", std::string("a\r\nb\0c\r\n", 8));
     EXPECT_THROW(ConversionRun(request, peeking), EConversionRefused);
     EXPECT_EQ(Contents(prog), untouched);
+}
+
+// Each output is written out as it is converted: at the question its
+// temporary already holds every byte it will hold, so that the run keeps no
+// file in memory while it waits; Cancel then removes them all.
+TEST_F(ConversionRunTest, TemporariesHoldTheirWholeFilesAtTheQuestion) {
+    PeekingHost peeking(prog);
+    WriteBasic(WorkedBasic());
+    const char* const names[] = {"talk.txt", "a1.txt", "a2.txt", "b1.txt", "b2.txt", "c1.txt", "c2.dat"};
+    for (const char* name : names) {
+        std::string lines;
+        for (int k = 0; k < 40; ++k) lines += std::string("{$") + name + "} line " + std::to_string(k) + "\n";
+        WriteData(name, lines);
+    }
+
+    const auto contentsOf = [](const std::map<fs::path, std::string>& files) {
+        std::multiset<std::string> contents;
+        for (const auto& [name, bytes] : files) contents.insert(bytes);
+        return contents;
+    };
+    peeking.confirm = false;
+    EXPECT_EQ(ConversionRun(request, peeking), TConversionOutcome::Cancelled);
+    EXPECT_TRUE(Contents(prog).empty());
+    const auto waiting = contentsOf(peeking.atConfirmation);
+
+    peeking.confirm = true;
+    EXPECT_EQ(ConversionRun(request, peeking), TConversionOutcome::Written);
+    const auto written = Contents(prog);
+    EXPECT_EQ(written.size(), 8u);
+    EXPECT_EQ(waiting, contentsOf(written));
 }
 
 // The log is shown whole before each question and message, and when the run
