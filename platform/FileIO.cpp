@@ -210,6 +210,11 @@ void TAtomicFile::Flush() {
     std::string().swap(block_);
 }
 
+void TAtomicFile::Sync() {
+    Flush();
+    if (!temp_.Sync()) throw EWriteError(requested_);
+}
+
 void TAtomicFile::CheckCommit() {
     Flush();
     ThrowUnlessReplaced(temp_.Prepare(), requested_);

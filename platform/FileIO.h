@@ -75,6 +75,12 @@ public:
     // a file written whole holds none while it waits for its commit.
     void Flush();
 
+    // Writes what is gathered and syncs the bytes to the disk, throwing
+    // EWriteError; CheckCommit after it syncs no more. The files of a set
+    // may each be synced on a thread of its own, so that their syncs wait
+    // for the disk together.
+    void Sync();
+
     // Does everything that can fail before the rename, throwing its error
     // (EWriteError, EFCreateError) with the target left as it was: writes
     // what is gathered, syncs the bytes to the disk, and makes every check

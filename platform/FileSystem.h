@@ -57,6 +57,7 @@ public:
           folder_(std::exchange(other.folder_, -1)),
           note_(std::exchange(other.note_, -1)),
           linked_(other.linked_),
+          synced_(other.synced_),
           prepared_(other.prepared_) {}
 
     // A temporary file in `folder` that holds the data of the existing file
@@ -75,9 +76,14 @@ public:
     // Prepare.
     bool Write(std::string_view bytes);
 
+    // Flushes the bytes written to the disk; false on failure. Prepare
+    // after it flushes no more. It touches nothing but this file, so that
+    // several temporaries may be synced at once from threads of their own.
+    bool Sync();
+
     // Does all that can fail before the rename itself, and returns Replaced
     // when the file is ready to take its name: its bytes are flushed to the
-    // disk, and on Windows a file written here is then held open for
+    // disk (unless Sync has), and on Windows a file written here is then held open for
     // deleting without sharing, so that a program that has it open (a
     // scanner) is found now and none can open it until it is renamed; a
     // second name of another file is only tried so and left as it is held.
@@ -106,6 +112,7 @@ private:
     std::intptr_t folder_ = -1;  // the held folder it is named in, when it is made in one
     int note_ = -1;              // its note for the interrupt handlers (Signals.h)
     bool linked_ = false;        // a second name of the source (LinkOrCopy), not a file of its own
+    bool synced_ = false;        // Sync has succeeded
     bool prepared_ = false;      // Prepare has succeeded
 };
 

@@ -230,6 +230,7 @@ void TTemporaryFile::Discard() noexcept {
 }
 
 bool TTemporaryFile::Write(std::string_view bytes) {
+    if (!bytes.empty()) synced_ = false;
     return handle_ >= 0 && WriteEverything(static_cast<int>(handle_), bytes);
 }
 
@@ -242,9 +243,15 @@ TReplaceResult TTemporaryFile::Replace(const TFolderHandle& folder, const fs::pa
 }
 
 // A hard link's descriptor is read-only, which fsync takes all the same.
+bool TTemporaryFile::Sync() {
+    if (handle_ < 0) return false;
+    synced_ = synced_ || ::fsync(static_cast<int>(handle_)) == 0;
+    return synced_;
+}
+
 TReplaceResult TTemporaryFile::Prepare() {
     if (handle_ < 0) return TReplaceResult::Failed;
-    if (!prepared_ && ::fsync(static_cast<int>(handle_)) != 0) return TReplaceResult::WriteFailed;
+    if (!prepared_ && !Sync()) return TReplaceResult::WriteFailed;
     prepared_ = true;
     return TReplaceResult::Replaced;
 }

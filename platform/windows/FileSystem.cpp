@@ -277,6 +277,7 @@ void TTemporaryFile::Discard() noexcept {
 }
 
 bool TTemporaryFile::Write(std::string_view bytes) {
+    if (!bytes.empty()) synced_ = false;
     return handle_ >= 0 && WriteEverything(AsHandle(handle_), bytes);
 }
 
@@ -287,6 +288,13 @@ bool TTemporaryFile::Write(std::string_view bytes) {
 // find the handle it is to close. A second name of the source cannot be
 // held so (the source is replaced under its own name later, which a held
 // name of its data would refuse), so it is only tried.
+// A second name of the source has nothing of its own to flush.
+bool TTemporaryFile::Sync() {
+    if (handle_ < 0) return false;
+    synced_ = synced_ || linked_ || ::FlushFileBuffers(AsHandle(handle_));
+    return synced_;
+}
+
 TReplaceResult TTemporaryFile::Prepare() {
     if (handle_ < 0) return TReplaceResult::Failed;
     if (prepared_) return TReplaceResult::Replaced;
@@ -295,7 +303,7 @@ TReplaceResult TTemporaryFile::Prepare() {
         prepared_ = tried == TReplaceResult::Replaced;
         return tried;
     }
-    if (!::FlushFileBuffers(AsHandle(handle_))) return TReplaceResult::WriteFailed;
+    if (!Sync()) return TReplaceResult::WriteFailed;
     DWORD error = ERROR_SUCCESS;
     WithInterruptsDeferred([&] {
         ForgetTemporary(std::exchange(note_, -1));
