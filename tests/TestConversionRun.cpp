@@ -503,7 +503,7 @@ TEST_F(ConversionRunTest, TheLogIsShownBeforeEveryQuestionAndMessageAndAtTheEnd)
         {"written", WorkedBasic(), "{topic}\n", true, false},
         {"cancelled", WorkedBasic(), "{topic}\n", false, false},
         {"stopped", shortBasic, "{topic}\n", true, false},
-        {"refused while converting", WorkedBasic(), std::string("{topic}\r\nb\0c\r\n", 15), true, true},
+        {"refused while converting", WorkedBasic(), std::string("{topic}\r\nb\0c\r\n", 14), true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
