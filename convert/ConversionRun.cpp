@@ -263,8 +263,9 @@ void ConvertSlot(TConversionHost& host, bool replaceGif, TSlot& slot, TAtomicFil
     host.Log(FillText(kLogOpenText, {DisplayPath(slot.inputPath)}));
     TLineConverter converter;
     TAnsiText line;
+    TConvertedLine result;
     for (size_t i = 0; slot.input->Next(line); ++i) {
-        TConvertedLine result = converter.ConvertLine(line);
+        converter.ConvertLine(line, result);
         if (replaceGif) ReplaceGifWithBmp(result.line.MutableBytes());
         output.WriteLine(result.line);
         if (!result.warnings.empty())
