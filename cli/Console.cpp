@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <string_view>
 
 #include "cli/CliTexts.h"
 #include "cli/InputText.h"
@@ -13,18 +14,16 @@
 
 namespace orbel::cli {
 
+// Each line is written as it stands in the text, its break as LF.
 void PrintText(std::ostream& out, const std::string& text) {
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            out << line << '\n';
-            line.clear();
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            line += text[i];
-        }
+    const std::string_view rest(text);
+    size_t start = 0;
+    for (size_t end = rest.find_first_of("\r\n"); end != std::string_view::npos;
+         end = rest.find_first_of("\r\n", start)) {
+        out.write(text.data() + start, static_cast<std::streamsize>(end - start)).put('\n');
+        start = end + (rest.substr(end, 2) == "\r\n" ? 2 : 1);
     }
-    out << line << '\n';
+    out.write(text.data() + start, static_cast<std::streamsize>(text.size() - start)).put('\n');
     out.flush();
 }
 

@@ -7,6 +7,7 @@
 #include "cli/Console.h"
 #include "cli/ExitStatus.h"
 #include "convert/ConversionRun.h"
+#include "convert/LogBuffer.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "platform/FileErrors.h"
@@ -20,14 +21,15 @@ namespace orbel::cli {
 namespace {
 
 // Conversion host services on the terminal: the log and the closing message
-// go to standard output; the confirmation is --yes or a question of our own
-// on the terminal (the run's speaks of the window's button), and Cancel when
-// nobody can answer it.
+// go to standard output, the log gathered into large writes; the
+// confirmation is --yes or a question of our own on the terminal (the run's
+// speaks of the window's button), and Cancel when nobody can answer it.
 class TConsoleConversionHost : public TConversionHost {
 public:
     explicit TConsoleConversionHost(bool assumeYes) : assumeYes_(assumeYes) {}
 
-    void Log(const std::string& entry) override { PrintText(std::cout, entry); }
+    void Log(const std::string& entry) override { log_.Add(entry); }
+    void FlushLog() override { log_.Flush(); }
     bool Confirm(const std::string& /*text*/) override {
         if (assumeYes_) return true;
         if (!StdinIsTerminal()) return false;
@@ -38,6 +40,7 @@ public:
 
 private:
     bool assumeYes_;
+    TLogBuffer log_{[](const std::string& entries) { PrintText(std::cout, entries); }};
 };
 
 // --program-folder, or the folder the rule gives. Settings problems are

@@ -263,8 +263,9 @@ void ConvertSlot(TConversionHost& host, bool replaceGif, TSlot& slot, TAtomicFil
     host.Log(FillText(kLogOpenText, {DisplayPath(slot.inputPath)}));
     TLineConverter converter;
     TAnsiText line;
+    TConvertedLine result;
     for (size_t i = 0; slot.input->Next(line); ++i) {
-        TConvertedLine result = converter.ConvertLine(line);
+        converter.ConvertLine(line, result);
         if (replaceGif) ReplaceGifWithBmp(result.line.MutableBytes());
         output.WriteLine(result.line);
         if (!result.warnings.empty())
@@ -272,6 +273,8 @@ void ConvertSlot(TConversionHost& host, bool replaceGif, TSlot& slot, TAtomicFil
     }
     if (slot.input->CutAtNul()) RefuseNul(slot.inputPath);
     slot.input.reset();
+    // Written whole, the output holds no memory while the others are written.
+    output.Flush();
 }
 
 // The run must never write over one of the files it read.
@@ -340,11 +343,9 @@ fs::path WrittenDataFolder(const fs::path& programFolder, const std::u16string& 
 
 }  // namespace
 
-fs::path ControlFilePath(const TConversionRequest& request) {
-    return request.programFolder / ChangeFileExt(request.basicFile.filename(), ".obc");
-}
+namespace {
 
-TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionHost& host, const TCommitProbe& probe) {
+TConversionOutcome RunConversion(const TConversionRequest& request, TConversionHost& host, const TCommitProbe& probe) {
     TRunState run;
     const TLineList basic = LoadWhole(request.basicFile);
     if (basic.size() < kMinimumLines) {
@@ -375,11 +376,13 @@ TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionH
     for (size_t k = 0; k < kSlotCount; ++k)
         ConvertSlot(host, request.replaceGifWithBmp, run.slots[k], *outputs[k].file);
     for (const TAnsiView line : ControlFile(run)) outputs[kControlOutput].file->WriteLine(line);
+    outputs[kControlOutput].file->Flush();
     if (run.balloon) {
         host.Log(std::string(kBalloonAttention1Text));
         host.Log(std::string(kBalloonAttention2Text));
     }
 
+    host.FlushLog();
     if (!host.Confirm(std::string(kConfirmationText))) return TConversionOutcome::Cancelled;
 
     for (const TPlannedOutput& output : outputs) {
@@ -389,8 +392,35 @@ TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionH
     CommitOutputs(outputs, folders, probe);
     host.Log(FillText(kLogWrittenText, {DisplayPath(outputs[kControlOutput].path),
                                         DisplayPath(WrittenDataFolder(programFolder, run.dataFolder))}));
+    host.FlushLog();
     host.ShowMessage(std::string(kWrittenText));
     return TConversionOutcome::Written;
+}
+
+// The error that ends the run is what the caller reports: a failure to show
+// the log meanwhile must not take its place.
+void FlushLogBeforeError(TConversionHost& host) noexcept {
+    try {
+        host.FlushLog();
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the run's own error is on its way
+    }
+}
+
+}  // namespace
+
+fs::path ControlFilePath(const TConversionRequest& request) {
+    return request.programFolder / ChangeFileExt(request.basicFile.filename(), ".obc");
+}
+
+TConversionOutcome ConversionRun(const TConversionRequest& request, TConversionHost& host, const TCommitProbe& probe) {
+    try {
+        const TConversionOutcome outcome = RunConversion(request, host, probe);
+        host.FlushLog();
+        return outcome;
+    } catch (...) {
+        FlushLogBeforeError(host);
+        throw;
+    }
 }
 
 }  // namespace orbel

@@ -26,7 +26,12 @@ struct TConversionRequest {
 class TConversionHost {
 public:
     virtual ~TConversionHost() = default;
+    // A host may gather the entries (TLogBuffer) until FlushLog.
     virtual void Log(const std::string& entry) = 0;
+    // Shows every entry logged so far. The run calls it before Confirm and
+    // ShowMessage, when it returns and when an error leaves it, so that the
+    // author reads the whole log before each question and each message.
+    virtual void FlushLog() {}
     virtual bool Confirm(const std::string& text) = 0;
     virtual void ShowMessage(const std::string& text) = 0;
 };

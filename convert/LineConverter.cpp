@@ -517,8 +517,15 @@ std::string Warnings(const TTagScan& scan) {
 }  // namespace
 
 TConvertedLine TLineConverter::ConvertLine(TAnsiView text) {
+    TConvertedLine result;
+    ConvertLine(text, result);
+    return result;
+}
+
+void TLineConverter::ConvertLine(TAnsiView text, TConvertedLine& result) {
     const std::string_view line = text.Bytes();
-    std::string out;
+    std::string out = std::move(result.line).TakeBytes();
+    out.clear();
     out.reserve(line.size() + 16);  // room for a few replacements without growing
     TTagScan scan;
     // Only an empty line or one that starts with a quotation mark can be a
@@ -529,7 +536,8 @@ TConvertedLine TLineConverter::ConvertLine(TAnsiView text) {
         out.clear();  // keeps its room
         ConvertText(line, TWildcards::Keep, out, scan);
     }
-    return {TAnsiText::FromBytes(std::move(out)), TAnsiText::FromBytes(Warnings(scan))};
+    result.line = TAnsiText::FromBytes(std::move(out));
+    result.warnings = TAnsiText::FromBytes(Warnings(scan));
 }
 
 }  // namespace orbel

@@ -26,6 +26,9 @@ struct TConvertedLine {
 class TLineConverter {
 public:
     TConvertedLine ConvertLine(TAnsiView text);
+    // The same into `result`, whose memory serves again line after line:
+    // a run's lines are converted without a heap block each.
+    void ConvertLine(TAnsiView text, TConvertedLine& result);
 
 private:
     std::array<std::string, 3> fields_;  // the fields of a record, unquoted, kept for their memory

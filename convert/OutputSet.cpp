@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 #include "convert/ConvertTexts.h"
 #include "platform/FileErrors.h"
@@ -83,9 +84,42 @@ void Probe(const TCommitProbe& probe, size_t step) {
     if (probe) probe(step);
 }
 
+// Every output's bytes put on the disk, each synced on a thread of its own,
+// so that the disk takes them together rather than one after the other;
+// every thread is joined before this returns or throws. A thread that
+// cannot be started leaves its output to be synced here. The first failure
+// in list order is raised. The threads take no interrupt, which the run's
+// own thread handles.
+void SyncOutputs(std::vector<TPlannedOutput>& outputs) {
+    std::vector<std::exception_ptr> failures(outputs.size());
+    const std::thread::id caller = std::this_thread::get_id();
+    const auto sync = [&outputs, &failures, caller](size_t k) {
+        try {
+            if (std::this_thread::get_id() != caller) BlockInterruptsOnThisThread();
+            outputs[k].file->Sync();
+        } catch (...) {
+            failures[k] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> syncs;
+        syncs.reserve(outputs.size());
+        for (size_t k = 0; k < outputs.size(); ++k) {
+            try {
+                syncs.emplace_back(sync, k);
+            } catch (const std::system_error&) {
+                sync(k);
+            }
+        }
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+}
+
 }  // namespace
 
 void CommitOutputs(std::vector<TPlannedOutput>& outputs, TOutputFolders& folders, const TCommitProbe& probe) {
+    SyncOutputs(outputs);
     std::vector<const TFolderHandle*> targets;
     for (TPlannedOutput& output : outputs) {
         targets.push_back(&folders.Made(output));

@@ -53,8 +53,9 @@ private:
 };
 
 // Renames every output's temporary into its folder, in list order. Every
-// check the renames meet is made first (the folders made, every commit
-// checked); then, as one step with interrupts held back, each old output
+// check the renames meet is made first (every output synced, their syncs
+// waiting for the disk together; the folders made, every commit checked);
+// then, as one step with interrupts held back, each old output
 // is moved aside, the new one takes its name, and only when all have, the
 // old ones go. A failure in that step puts every old output back and
 // removes the new ones, so the set is the old one or the new one whole.

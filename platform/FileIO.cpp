@@ -180,8 +180,10 @@ TAtomicFile::TAtomicFile(const fs::path& path, const TWriteRules& rules, const T
     if (!temp_.IsOpen()) throw EFCreateError(requested_);
 }
 
+// The block is sized once, so that gathering never holds more than it.
 void TAtomicFile::Write(std::string_view bytes) {
     if (block_.size() + bytes.size() <= kWriteBlock) {
+        if (block_.capacity() < kWriteBlock) block_.reserve(kWriteBlock);
         block_ += bytes;
         return;
     }

@@ -84,7 +84,7 @@ public:
 
     // Does all that can fail before the rename itself, and returns Replaced
     // when the file is ready to take its name: its bytes are flushed to the
-    // disk, and on Windows a file written here is then held open for
+    // disk (unless Sync has), and on Windows a file written here is then held open for
     // deleting without sharing, so that a program that has it open (a
     // scanner) is found now and none can open it until it is renamed; a
     // second name of another file is only tried so and left as it is held.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 
 #include "convert/ConversionRun.h"
 #include "platform/FileErrors.h"
@@ -423,6 +424,101 @@ TEST_F(ConversionRunTest, ConvertedFilesWaitAsTemporariesThatOnlyOkPutsInPlace) 
     WriteBytes(in / "sample" / "c2.dat", std::string("a\r\nb\0c\r\n", 8));
     EXPECT_THROW(ConversionRun(request, peeking), EConversionRefused);
     EXPECT_EQ(Contents(prog), untouched);
+}
+
+// Each output is written out as it is converted: at the question its
+// temporary already holds every byte it will hold, so that the run keeps no
+// file in memory while it waits; Cancel then removes them all.
+TEST_F(ConversionRunTest, TemporariesHoldTheirWholeFilesAtTheQuestion) {
+    PeekingHost peeking(prog);
+    WriteBasic(WorkedBasic());
+    const char* const names[] = {"talk.txt", "a1.txt", "a2.txt", "b1.txt", "b2.txt", "c1.txt", "c2.dat"};
+    for (const char* name : names) {
+        std::string lines;
+        for (int k = 0; k < 40; ++k) lines += std::string("{$") + name + "} line " + std::to_string(k) + "\n";
+        WriteData(name, lines);
+    }
+
+    const auto contentsOf = [](const std::map<fs::path, std::string>& files) {
+        std::multiset<std::string> contents;
+        for (const auto& [name, bytes] : files) contents.insert(bytes);
+        return contents;
+    };
+    peeking.confirm = false;
+    EXPECT_EQ(ConversionRun(request, peeking), TConversionOutcome::Cancelled);
+    EXPECT_TRUE(Contents(prog).empty());
+    const auto waiting = contentsOf(peeking.atConfirmation);
+
+    peeking.confirm = true;
+    EXPECT_EQ(ConversionRun(request, peeking), TConversionOutcome::Written);
+    const auto written = Contents(prog);
+    EXPECT_EQ(written.size(), 8u);
+    EXPECT_EQ(waiting, contentsOf(written));
+}
+
+// The log is shown whole before each question and message, and when the run
+// ends, however it ends: a host may gather the entries until FlushLog.
+TEST_F(ConversionRunTest, TheLogIsShownBeforeEveryQuestionAndMessageAndAtTheEnd) {
+    // Records what it is called for; "log" for an entry not yet shown.
+    class RecordingHost : public FakeConversionHost {
+    public:
+        std::vector<std::string> calls;
+        void Log(const std::string& entry) override {
+            FakeConversionHost::Log(entry);
+            calls.emplace_back("log");
+        }
+        void FlushLog() override { calls.emplace_back("flush"); }
+        bool Confirm(const std::string& text) override {
+            calls.emplace_back("confirm");
+            return FakeConversionHost::Confirm(text);
+        }
+        void ShowMessage(const std::string& text) override {
+            calls.emplace_back("message");
+            FakeConversionHost::ShowMessage(text);
+        }
+        // Every question, message and end of the run finds no entry waiting.
+        bool NothingWaitsUnshown() const {
+            bool waiting = false;
+            for (const std::string& call : calls) {
+                if (call == "log")
+                    waiting = true;
+                else if (call == "flush")
+                    waiting = false;
+                else if (waiting)
+                    return false;
+            }
+            return !calls.empty() && calls.back() == "flush";
+        }
+    };
+    struct Case {
+        std::string what;
+        std::vector<std::string> basic;
+        std::string lastData;  // the bytes of c2.dat
+        bool confirm;
+        bool throws;
+    };
+    auto shortBasic = WorkedBasic();
+    shortBasic.pop_back();
+    const Case cases[] = {
+        {"written", WorkedBasic(), "{topic}\n", true, false},
+        {"cancelled", WorkedBasic(), "{topic}\n", false, false},
+        {"stopped", shortBasic, "{topic}\n", true, false},
+        {"refused while converting", WorkedBasic(), std::string("{topic}\r\nb\0c\r\n", 14), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBasic(c.basic);
+        WriteData("talk.txt", "{topic}\n");
+        WriteBytes(in / "sample" / "c2.dat", c.lastData);
+        RecordingHost recording;
+        recording.confirm = c.confirm;
+        if (c.throws)
+            EXPECT_THROW(ConversionRun(request, recording), EConversionRefused);
+        else
+            EXPECT_NO_THROW(ConversionRun(request, recording));
+        EXPECT_FALSE(recording.log.empty());
+        EXPECT_TRUE(recording.NothingWaitsUnshown()) << testing::PrintToString(recording.calls);
+    }
 }
 
 // A slot name with a folder part is written where the control file points:

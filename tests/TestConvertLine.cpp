@@ -87,9 +87,11 @@ private:
 };
 
 // The converter and the reference give the same line and notes for each of
-// `rounds` lines of the generator.
+// `rounds` lines of the generator, and so does the converter into one
+// result reused from line to line, as a run converts.
 void ExpectReferenceOn(TRandomLine& lines, int rounds) {
     TLineConverter converter;
+    TConvertedLine reused;
     for (int round = 0; round < rounds; ++round) {
         const std::string bytes = lines.Next();
         const TAnsiView line = TAnsiView::FromBytes(bytes);
@@ -97,6 +99,9 @@ void ExpectReferenceOn(TRandomLine& lines, int rounds) {
         const TConvertedLine result = converter.ConvertLine(line);
         ASSERT_EQ(result.line, expected.line) << testing::PrintToString(bytes);
         ASSERT_EQ(result.warnings, expected.warnings) << testing::PrintToString(bytes);
+        converter.ConvertLine(line, reused);
+        ASSERT_EQ(reused.line, expected.line) << testing::PrintToString(bytes);
+        ASSERT_EQ(reused.warnings, expected.warnings) << testing::PrintToString(bytes);
     }
 }
 

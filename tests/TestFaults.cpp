@@ -256,9 +256,10 @@ TEST_F(Faults, ConversionStoppedPartWayLeavesNoHalfWrittenOutput) {
     WriteData("talk.txt", "{$x}\r\n");
     WriteData("a1.txt", ManyLines(300));
     EXPECT_EQ(Convert({.fileSize = 4096}), WriteStopped(prog / "sample" / "a1.obd"));
-    // Every output is written out before the first takes its name: none
-    // exists, and no temporary is left.
-    EXPECT_EQ(Snapshot(prog), (TSnapshot{{"sample", "<folder>"}}));
+    // Each output is written out as soon as it is converted, so the write
+    // stops before the question: no output exists, no temporary is left,
+    // and not even the data folder was made.
+    EXPECT_EQ(Snapshot(prog), TSnapshot{});
 }
 
 TEST_F(Faults, ReadOnlyTargetGivesCannotCreate) {

@@ -64,6 +64,10 @@ public:
         return text;
     }
 
+    // The bytes handed back as bytes, for their memory to be used again
+    // (FromBytes takes them back); the text is left empty.
+    std::string TakeBytes() && { return std::move(bytes_); }
+
     // NOLINTNEXTLINE(google-explicit-constructor): owned text is read wherever a view is, as std::string is
     operator TAnsiView() const { return TAnsiView::FromBytes(bytes_); }
     std::string_view Bytes() const { return bytes_; }

@@ -13,10 +13,16 @@ namespace orbel {
 
 TFormConversionHost::TFormConversionHost(QPlainTextEdit& log, TPrompts& prompts,
                                          std::optional<std::filesystem::path> namedFolder)
-    : log_(log), prompts_(prompts), namedFolder_(std::move(namedFolder)) {}
+    : log_(log), prompts_(prompts), namedFolder_(std::move(namedFolder)), entries_([this](const std::string& entries) {
+          OnThreadOf(&log_, [this, &entries] { log_.appendPlainText(FromCoreText(entries)); });
+      }) {}
 
 void TFormConversionHost::Log(const std::string& entry) {
-    OnThreadOf(&log_, [this, &entry] { log_.appendPlainText(FromCoreText(entry)); });
+    entries_.Add(entry);
+}
+
+void TFormConversionHost::FlushLog() {
+    entries_.Flush();
 }
 
 bool TFormConversionHost::Confirm(const std::string& text) {

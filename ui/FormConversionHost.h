@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "convert/ConversionRun.h"
+#include "convert/LogBuffer.h"
 
 class QPlainTextEdit;
 
@@ -24,8 +25,11 @@ public:
     // program's own.
     TFormConversionHost(QPlainTextEdit& log, TPrompts& prompts, std::optional<std::filesystem::path> namedFolder);
 
-    // Each entry becomes one or more lines at the end of the log.
+    // Each entry becomes one or more lines at the end of the log, gathered
+    // (TLogBuffer) so that the memo takes them in a few large pieces, each
+    // one call onto the window's thread.
     void Log(const std::string& entry) override;
+    void FlushLog() override;
     bool Confirm(const std::string& text) override;
     void ShowMessage(const std::string& text) override;
 
@@ -35,6 +39,7 @@ private:
     QPlainTextEdit& log_;
     TPrompts& prompts_;
     std::optional<std::filesystem::path> namedFolder_;
+    TLogBuffer entries_;
 };
 
 }  // namespace orbel

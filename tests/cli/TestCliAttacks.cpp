@@ -205,10 +205,8 @@ TEST_F(CliAttacks, FileSizeLimitIsAnOrdinaryWriteError) {
     EXPECT_NE(r.err.find("ストリームへの書き込みエラー: " + (temp / "prog" / "data" / "a1.obd").string()),
               std::string::npos)
         << r.err;
-    TSnapshot after = Snapshot(temp.Path());
-    EXPECT_EQ(after["prog/data"], "<folder>");
-    after.erase("prog/data");
-    EXPECT_EQ(after, before) << "no output replaced, none half-written";
+    // The write stops while converting, before the data folder is made.
+    EXPECT_EQ(Snapshot(temp.Path()), before) << "no output replaced, none half-written";
 }
 
 // A run waits for nobody: while another process holds a folder, a batch or
