@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 
+#include "text/ByteSearch.h"
 #include "text/Exception.h"
 #include "text/Unicode.h"
 
@@ -26,6 +28,30 @@ size_t LeadRow(unsigned char lead) {
 
 char16_t DecodeDouble(unsigned char lead, unsigned char trail) {
     return kCp932Double[LeadRow(lead) * 189 + (trail - 0x40)];
+}
+
+// The run of ASCII bytes from bytes[i] on, 16 at a time, each written as the
+// code unit of its own value; returns where the run's last whole block ends.
+// Most of a personality's bytes are ASCII, and this takes them without a
+// test per byte.
+size_t WidenAscii(std::string_view bytes, size_t i, char16_t*& o) {
+#if defined(__SSE2__)
+    using namespace byte_search;
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + kBlockSize <= bytes.size(); i += kBlockSize) {
+        const TBlock block = LoadBlock(bytes.data() + i);
+        if (_mm_movemask_epi8(block) != 0) break;  // a byte of 0x80 or above
+        const TBlock low = _mm_unpacklo_epi8(block, zero);
+        const TBlock high = _mm_unpackhi_epi8(block, zero);
+        std::memcpy(o, &low, sizeof low);
+        std::memcpy(o + kBlockSize / 2, &high, sizeof high);
+        o += kBlockSize;
+    }
+#else
+    (void)bytes;
+    (void)o;
+#endif
+    return i;
 }
 
 // Unicode unit -> code (one byte below 0x100, else lead * 256 + trail), 0 where unmapped.
@@ -74,10 +100,12 @@ std::u16string Cp932ToUnicode(TAnsiView text) {
 char16_t* Cp932ToUnicodeAt(TAnsiView text, char16_t* o) {
     const std::string_view bytes = text.Bytes();
     const size_t n = bytes.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = WidenAscii(bytes, 0, o); i < n; ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80) {
             *o++ = b;
+            // An ASCII byte is most often one of a run.
+            if (i + 1 < n && static_cast<unsigned char>(bytes[i + 1]) < 0x80) i = WidenAscii(bytes, i + 1, o) - 1;
             continue;
         }
         if (IsCp932LeadByte(b)) {
