@@ -168,7 +168,10 @@ void AddTagFindings(TLineCheck& check, size_t at, std::u16string_view folded) {
 
 // A trailing "\" can only be meant as a literal one, written "\\".
 void AddPatternFindings(TLineCheck& check, std::u16string_view line) {
-    const TRecord record = RecordFields(line);
+    // Kept by the thread from line to line, so that a record line costs no
+    // allocation for its fields.
+    thread_local TRecord record;
+    RecordFields(line, record);
     const std::vector<TRecordField>& fields = record.fields;
     for (size_t k = 0; k + 1 < fields.size(); ++k) {
         const TRecordField& field = fields[k];
