@@ -18,16 +18,27 @@ namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
 
-bool IsTrailByte(unsigned char b) {
-    return b >= 0x40 && b <= 0xFC && b != 0x7F;
-}
-
-size_t LeadRow(unsigned char lead) {
+constexpr size_t LeadRow(unsigned char lead) {
     return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1);
 }
 
-char16_t DecodeDouble(unsigned char lead, unsigned char trail) {
-    return kCp932Double[LeadRow(lead) * 189 + (trail - 0x40)];
+// Where each lead byte's row starts in the table of double-byte codes, -1
+// for a byte that leads none: one look-up where the decoding of text tells
+// a lead byte and finds its row.
+constexpr std::array<int, 256> kRowStart = [] {
+    std::array<int, 256> starts{};
+    for (size_t b = 0; b < starts.size(); ++b)
+        starts[b] = IsCp932LeadByte(static_cast<unsigned char>(b))
+                        ? static_cast<int>(LeadRow(static_cast<unsigned char>(b)) * 189)
+                        : -1;
+    return starts;
+}();
+
+// The character of the lead byte whose row starts at `row` with the byte
+// after it, 0 when they make none.
+char16_t DecodeAfterLead(int row, unsigned char trail) {
+    const unsigned column = trail - 0x40u;
+    return column < 189 && trail != 0x7F ? kCp932Double[static_cast<size_t>(row) + column] : char16_t{0};
 }
 
 // The run of ASCII bytes from bytes[i] on, 16 at a time, each written as the
@@ -108,9 +119,9 @@ char16_t* Cp932ToUnicodeAt(TAnsiView text, char16_t* o) {
             if (i + 1 < n && static_cast<unsigned char>(bytes[i + 1]) < 0x80) i = WidenAscii(bytes, i + 1, o) - 1;
             continue;
         }
-        if (IsCp932LeadByte(b)) {
-            if (i + 1 < n && IsTrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
-                const char16_t u = DecodeDouble(b, static_cast<unsigned char>(bytes[i + 1]));
+        if (const int row = kRowStart[b]; row >= 0) {
+            if (i + 1 < n) {
+                const char16_t u = DecodeAfterLead(row, static_cast<unsigned char>(bytes[i + 1]));
                 if (u != 0) {
                     *o++ = u;
                     ++i;
