@@ -98,7 +98,8 @@ private:
     void Tags(size_t at) {
         thread_local std::u16string window;
         window.assign(text_.substr(at, LongestTag()));
-        for (char16_t& c : window) c = FoldTable(c);
+        const std::array<char16_t, 0x10000>& folded = FoldedUnits();
+        for (char16_t& c : window) c = folded[c];
         InRule(TRule::Tags, [&] { AddTagFindings(result_, at, window); });
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "check/FindingKinds.h"
 #include "check/PatternCheck.h"
@@ -102,6 +103,15 @@ TLineFinding& AddFinding(TLineCheck& check, size_t index, const TFindingKind& ki
     return check.findings.emplace_back(TLineFinding{index + 1, &kind, std::move(values), {}});
 }
 
+const std::array<char16_t, 0x10000>& FoldedUnits() {
+    static const auto folded = [] {
+        auto made = std::make_unique<std::array<char16_t, 0x10000>>();
+        for (size_t code = 0; code < made->size(); ++code) (*made)[code] = FoldTable(static_cast<char16_t>(code));
+        return made;
+    }();
+    return *folded;
+}
+
 size_t LongestTag() {
     static const size_t longest = [] {
         size_t most = 0;
@@ -136,7 +146,7 @@ const std::u16string& TagSeconds() {
 bool TagMayStartAt(std::u16string_view line, size_t at) {
     const std::u16string& seconds = TagSeconds();
     if (seconds.empty()) return true;
-    return at + 1 < line.size() && seconds.find(FoldTable(line[at + 1])) != std::u16string::npos;
+    return at + 1 < line.size() && seconds.find(FoldedUnits()[line[at + 1]]) != std::u16string::npos;
 }
 
 // The notices' notes as findings show them.
@@ -168,7 +178,10 @@ void AddTagFindings(TLineCheck& check, size_t at, std::u16string_view folded) {
 
 // A trailing "\" can only be meant as a literal one, written "\\".
 void AddPatternFindings(TLineCheck& check, std::u16string_view line) {
-    const TRecord record = RecordFields(line);
+    // Kept by the thread from line to line, so that a record line costs no
+    // allocation for its fields.
+    thread_local TRecord record;
+    RecordFields(line, record);
     const std::vector<TRecordField>& fields = record.fields;
     for (size_t k = 0; k + 1 < fields.size(); ++k) {
         const TRecordField& field = fields[k];

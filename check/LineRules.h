@@ -2,6 +2,7 @@
 // The rules of the line check, one finding kind at a time, shared by the
 // check's one walk over a line (check/LineCheck) and by the plain reference
 // it is held to, which applies them one after another.
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@ namespace orbel::check {
 
 TLineFinding& AddFinding(TLineCheck& check, size_t index, const TFindingKind& kind,
                          std::vector<std::string> values = {});
+
+// FoldTable of every code unit, made once, so that the few characters
+// folded at each brace are looked up without a call each.
+const std::array<char16_t, 0x10000>& FoldedUnits();
 
 // The most characters after a brace that any tag of the tables looks at.
 size_t LongestTag();

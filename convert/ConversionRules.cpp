@@ -75,15 +75,21 @@ std::u16string PatternToRegex(std::u16string_view field) {
 
 TRecord RecordFields(std::u16string_view line) {
     TRecord record;
+    RecordFields(line, record);
+    return record;
+}
+
+void RecordFields(std::u16string_view line, TRecord& record) {
+    record.fields.clear();
+    record.unescaped.clear();
     // Only an empty line or one that starts with a quotation mark is read as
     // a record.
-    if (!line.empty() && line.front() != u'"') return record;
+    if (!line.empty() && line.front() != u'"') return;
     SplitCommaText(line, record);
     if (record.fields.size() != 2 && record.fields.size() != 3) {
         record.fields.clear();
         record.unescaped.clear();
     }
-    return record;
 }
 
 bool BracesUnbalanced(std::u16string_view line) {

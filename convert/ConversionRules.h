@@ -22,7 +22,8 @@ struct TRecordField {
 
 // The fields of a record of two or three fields, whose fields before the
 // last are match patterns; none for any other line. The views are valid for
-// as long as both the record and the line it was read from are.
+// as long as both the record and the line it was read from are, and until
+// the record is read again.
 struct TRecord {
     std::vector<TRecordField> fields;
     std::deque<std::u16string> unescaped;  // its elements stay where they are as it grows or moves
@@ -35,6 +36,10 @@ struct TRecord {
     ~TRecord() = default;
 };
 TRecord RecordFields(std::u16string_view line);
+// The same into a record the caller keeps from line to line, whose memory
+// is used again: a line then costs no allocation unless a field holds a
+// doubled mark.
+void RecordFields(std::u16string_view line, TRecord& record);
 
 // Wildcard notation to regular-expression notation.
 std::u16string PatternToRegex(std::u16string_view field);

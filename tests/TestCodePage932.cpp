@@ -80,6 +80,30 @@ TEST(CodePage932, InvalidBytesComeBackByteForByte) {
     }
 }
 
+// Runs of ASCII are decoded 16 bytes at a time. The same bytes decoded a
+// piece at a time, each piece ending at an ASCII byte (which never pairs
+// with the byte after it), take none of those blocks: the two must agree
+// at every length of run and every place a run starts and ends, next to
+// lead bytes, double-byte characters and invalid bytes.
+TEST(CodePage932, AsciiRunsDecodeAsByteForByte) {
+    std::mt19937 random(16);
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes;
+        while (bytes.size() < random() % 120) {
+            const size_t run = random() % 40;
+            for (size_t k = 0; k < run; ++k) bytes += static_cast<char>(random() % 0x80);
+            for (size_t k = random() % 4; k > 0; --k) bytes += static_cast<char>(0x80 + random() % 0x80);
+        }
+        std::u16string pieceByPiece;
+        for (size_t start = 0, i = 0; i < bytes.size(); ++i) {
+            if (static_cast<unsigned char>(bytes[i]) >= 0x80 && i + 1 < bytes.size()) continue;
+            pieceByPiece += Cp932ToUnicode(TAnsiView::FromBytes(std::string_view(bytes).substr(start, i + 1 - start)));
+            start = i + 1;
+        }
+        ASSERT_EQ(Cp932ToUnicode(TAnsiView::FromBytes(bytes)), pieceByPiece) << testing::PrintToString(bytes);
+    }
+}
+
 TEST(CodePage932, DuplicateCodesKeepTheirCharacters) {
     std::mt19937 random(31);
     const auto escaped = [](char16_t u) { return u >= 0xDC80 && u <= 0xDCFF; };

@@ -153,3 +153,23 @@ TEST(RecordFields, ViewTheLineAndUnescapeOnlyDoubledMarks) {
     EXPECT_TRUE(RecordFields(u"\"only one\"").fields.empty());
     EXPECT_TRUE(RecordFields(u"\"\"\"unclosed").fields.empty());
 }
+
+// A record kept from line to line reads each line as a new one would: no
+// field or copy of an earlier line is left in it, whatever that line was.
+TEST(RecordFields, AKeptRecordReadsEachLineAsANewOne) {
+    const std::u16string lines[] = {
+        u"\"say \"\"hi\"\"\",\"b\",\"c\"", u"plain text",    u"\"a\",\"b\"", u"\"only one\"", u"\"x\"\"y\", z", u"",
+        u"\"1\",\"2\",\"3\",\"4\"",        u"\"a*b\", \"c\""};
+    TRecord kept;
+    for (const std::u16string& line : lines) {
+        RecordFields(line, kept);
+        const TRecord fresh = RecordFields(line);
+        ASSERT_EQ(kept.fields.size(), fresh.fields.size()) << testing::PrintToString(line);
+        for (size_t k = 0; k < fresh.fields.size(); ++k) {
+            EXPECT_EQ(kept.fields[k].text, fresh.fields[k].text);
+            EXPECT_EQ(kept.fields[k].start, fresh.fields[k].start);
+            EXPECT_EQ(kept.fields[k].quoted, fresh.fields[k].quoted);
+        }
+        EXPECT_EQ(kept.unescaped, fresh.unescaped);
+    }
+}

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 
+#include "text/ByteSearch.h"
 #include "text/Exception.h"
 #include "text/Unicode.h"
 
@@ -16,16 +18,51 @@ namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
 
-bool IsTrailByte(unsigned char b) {
-    return b >= 0x40 && b <= 0xFC && b != 0x7F;
-}
-
-size_t LeadRow(unsigned char lead) {
+constexpr size_t LeadRow(unsigned char lead) {
     return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1);
 }
 
-char16_t DecodeDouble(unsigned char lead, unsigned char trail) {
-    return kCp932Double[LeadRow(lead) * 189 + (trail - 0x40)];
+// Where each lead byte's row starts in the table of double-byte codes, -1
+// for a byte that leads none: one look-up where the decoding of text tells
+// a lead byte and finds its row.
+constexpr std::array<int, 256> kRowStart = [] {
+    std::array<int, 256> starts{};
+    for (size_t b = 0; b < starts.size(); ++b)
+        starts[b] = IsCp932LeadByte(static_cast<unsigned char>(b))
+                        ? static_cast<int>(LeadRow(static_cast<unsigned char>(b)) * 189)
+                        : -1;
+    return starts;
+}();
+
+// The character of the lead byte whose row starts at `row` with the byte
+// after it, 0 when they make none.
+char16_t DecodeAfterLead(int row, unsigned char trail) {
+    const unsigned column = trail - 0x40u;
+    return column < 189 && trail != 0x7F ? kCp932Double[static_cast<size_t>(row) + column] : char16_t{0};
+}
+
+// The run of ASCII bytes from bytes[i] on, 16 at a time, each written as the
+// code unit of its own value; returns where the run's last whole block ends.
+// Most of a personality's bytes are ASCII, and this takes them without a
+// test per byte.
+size_t WidenAscii(std::string_view bytes, size_t i, char16_t*& o) {
+#if defined(__SSE2__)
+    using namespace byte_search;
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + kBlockSize <= bytes.size(); i += kBlockSize) {
+        const TBlock block = LoadBlock(bytes.data() + i);
+        if (_mm_movemask_epi8(block) != 0) break;  // a byte of 0x80 or above
+        const TBlock low = _mm_unpacklo_epi8(block, zero);
+        const TBlock high = _mm_unpackhi_epi8(block, zero);
+        std::memcpy(o, &low, sizeof low);
+        std::memcpy(o + kBlockSize / 2, &high, sizeof high);
+        o += kBlockSize;
+    }
+#else
+    (void)bytes;
+    (void)o;
+#endif
+    return i;
 }
 
 // Unicode unit -> code (one byte below 0x100, else lead * 256 + trail), 0 where unmapped.
@@ -74,15 +111,17 @@ std::u16string Cp932ToUnicode(TAnsiView text) {
 char16_t* Cp932ToUnicodeAt(TAnsiView text, char16_t* o) {
     const std::string_view bytes = text.Bytes();
     const size_t n = bytes.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = WidenAscii(bytes, 0, o); i < n; ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80) {
             *o++ = b;
+            // An ASCII byte is most often one of a run.
+            if (i + 1 < n && static_cast<unsigned char>(bytes[i + 1]) < 0x80) i = WidenAscii(bytes, i + 1, o) - 1;
             continue;
         }
-        if (IsCp932LeadByte(b)) {
-            if (i + 1 < n && IsTrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
-                const char16_t u = DecodeDouble(b, static_cast<unsigned char>(bytes[i + 1]));
+        if (const int row = kRowStart[b]; row >= 0) {
+            if (i + 1 < n) {
+                const char16_t u = DecodeAfterLead(row, static_cast<unsigned char>(bytes[i + 1]));
                 if (u != 0) {
                     *o++ = u;
                     ++i;
