@@ -91,7 +91,7 @@ void BM_Cp932Encode(benchmark::State& state) {
 BENCHMARK(BM_Cp932Encode);
 
 void BM_TransformText(benchmark::State& state) {
-    TCrypt crypt(CryptMode::Encipher);
+    TCrypt crypt(TCryptMode::Encipher);
     crypt.SetKey("personality");
     const auto& lines = SampleLines();
     for (auto _ : state)
@@ -103,8 +103,8 @@ BENCHMARK(BM_TransformText);
 // Enciphers and deciphers the list in turn, so that every round starts from
 // the same list; each round counts the bytes twice.
 void BM_ProcessListReference(benchmark::State& state) {
-    TCrypt encipher(CryptMode::Encipher);
-    TCrypt decipher(CryptMode::Decipher);
+    TCrypt encipher(TCryptMode::Encipher);
+    TCrypt decipher(TCryptMode::Decipher);
     encipher.SetKey("personality");
     decipher.SetKey("personality");
     TLineList lines;

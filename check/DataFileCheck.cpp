@@ -193,13 +193,13 @@ private:
             Report(1, 1, kEnciphered);
             return false;
         }
-        TCrypt encipher(CryptMode::Encipher);
+        TCrypt encipher(TCryptMode::Encipher);
         encipher.SetKey(*key_);
         if (!whole || encipher.HeaderLine() != line) {
             Report(1, 1, kWrongKey);
             return false;
         }
-        crypt_.emplace(CryptMode::Decipher);
+        crypt_.emplace(TCryptMode::Decipher);
         crypt_->SetKey(*key_);
         return true;
     }

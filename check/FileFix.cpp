@@ -142,7 +142,7 @@ private:
     }
 
     struct TCryptPair {
-        explicit TCryptPair(TAnsiView key) : decipher(CryptMode::Decipher), encipher(CryptMode::Encipher) {
+        explicit TCryptPair(TAnsiView key) : decipher(TCryptMode::Decipher), encipher(TCryptMode::Encipher) {
             decipher.SetKey(key);
             encipher.SetKey(key);
         }

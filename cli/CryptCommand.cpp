@@ -80,8 +80,8 @@ const TCommandUsage kEncryptUsage = {
 const TCommandUsage kDecryptUsage = {
     "decrypt", "[FILE ...]", "ファイルをその場で復号し、それぞれの .bak バックアップを残します。", DecryptOptions()};
 
-int CryptCommand(CryptMode mode, const std::vector<std::string>& args) {
-    const TArguments parsed(args, mode == CryptMode::Encipher ? kEncryptUsage : kDecryptUsage);
+int CryptCommand(TCryptMode mode, const std::vector<std::string>& args) {
+    const TArguments parsed(args, mode == TCryptMode::Encipher ? kEncryptUsage : kDecryptUsage);
     const std::vector<fs::path> files = ListedFiles(parsed);
     const TAnsiText key = files.empty() ? TAnsiText() : ReadKey(parsed.Value("--key-file"));
     TConsoleCryptHost host(parsed.Has("--force"));

@@ -10,6 +10,6 @@ namespace orbel::cli {
 extern const TCommandUsage kEncryptUsage;
 extern const TCommandUsage kDecryptUsage;
 
-int CryptCommand(CryptMode mode, const std::vector<std::string>& args);
+int CryptCommand(TCryptMode mode, const std::vector<std::string>& args);
 
 }  // namespace orbel::cli

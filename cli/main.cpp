@@ -38,8 +38,8 @@ struct TCommand {
 const std::vector<TCommand>& Commands() {
     static const std::vector<TCommand> commands = {
         {kConvertUsage, ConvertCommand},
-        {kEncryptUsage, [](const auto& args) { return CryptCommand(CryptMode::Encipher, args); }},
-        {kDecryptUsage, [](const auto& args) { return CryptCommand(CryptMode::Decipher, args); }},
+        {kEncryptUsage, [](const auto& args) { return CryptCommand(TCryptMode::Encipher, args); }},
+        {kDecryptUsage, [](const auto& args) { return CryptCommand(TCryptMode::Decipher, args); }},
         {kLayoutUsage, LayoutCommand},
         {kJoinUsage, JoinCommand},
         {kCheckUsage, CheckCommand},

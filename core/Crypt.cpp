@@ -35,7 +35,7 @@ void TCrypt::SetKey(TAnsiView key) {
 }
 
 unsigned char TCrypt::TransformChar(unsigned char c, std::uint8_t shift) const {
-    if (mode_ == CryptMode::Encipher) {
+    if (mode_ == TCryptMode::Encipher) {
         const int v = c + shift;
         return static_cast<unsigned char>(v > kLastByte ? v - kAlphabetSize : v);
     }
@@ -58,9 +58,9 @@ using byte_search::TBlock;
 // adds with wrap-around at 256 and adds 32 more where the sum passed 255,
 // which is v - 224; deciphering subtracts and takes 32 more where the
 // difference fell below 32, which is v + 224.
-TBlock TransformBlock(CryptMode mode, TBlock bytes, TBlock shifts) {
+TBlock TransformBlock(TCryptMode mode, TBlock bytes, TBlock shifts) {
     const TBlock alphabetGap = _mm_set1_epi8(static_cast<char>(kFirstByte));
-    if (mode == CryptMode::Encipher) {
+    if (mode == TCryptMode::Encipher) {
         const TBlock sum = _mm_add_epi8(bytes, shifts);
         const TBlock stayed = _mm_cmpeq_epi8(sum, _mm_adds_epu8(bytes, shifts));
         return _mm_add_epi8(sum, _mm_andnot_si128(stayed, alphabetGap));
@@ -101,7 +101,7 @@ void TCrypt::TransformText(std::span<char> line) const {
 
 TAnsiText TCrypt::HeaderLine() const {
     // The header carries the user key enciphered under the header key.
-    TCrypt header(CryptMode::Encipher);
+    TCrypt header(TCryptMode::Encipher);
     header.SetKey(kHeaderKey);
     return kCryptHeaderMark + header.TransformText(keyText_);
 }

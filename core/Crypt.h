@@ -14,16 +14,16 @@
 
 namespace orbel {
 
-enum class CryptMode : std::uint8_t { Encipher = 0, Decipher = 1 };
+enum class TCryptMode : std::uint8_t { Encipher = 0, Decipher = 1 };
 
 // What starts the header line of an enciphered file.
 inline constexpr TAnsiView kCryptHeaderMark = "encrypted";
 
 class TCrypt {
 public:
-    explicit TCrypt(CryptMode mode) : mode_(mode) {}
+    explicit TCrypt(TCryptMode mode) : mode_(mode) {}
 
-    CryptMode Mode() const { return mode_; }
+    TCryptMode Mode() const { return mode_; }
 
     // Each byte of the key gives one shift, its value modulo 20.
     void SetKey(TAnsiView key);
@@ -48,7 +48,7 @@ public:
 private:
     using TByteTable = std::array<unsigned char, 256>;
 
-    CryptMode mode_;
+    TCryptMode mode_;
     std::vector<std::uint8_t> shifts_;
     // The shifts again from the first, one block further than the key, so
     // that the shifts of 16 bytes from any key byte on stand together.

@@ -302,13 +302,13 @@ private:
 // taken off.
 class TCipherStep : public TBatchStep {
 public:
-    TCipherStep(CryptMode mode, TAnsiView key, TCryptBatchHost& host) : mode_(mode), crypt_(mode), host_(host) {
+    TCipherStep(TCryptMode mode, TAnsiView key, TCryptBatchHost& host) : mode_(mode), crypt_(mode), host_(host) {
         crypt_.SetKey(key);
         header_ = crypt_.HeaderLine();
     }
 
     std::string_view RefusedOperation() const override {
-        return mode_ == CryptMode::Encipher ? kCannotEncipherText : kCannotDecipherText;
+        return mode_ == TCryptMode::Encipher ? kCannotEncipherText : kCannotDecipherText;
     }
 
     bool BackupAsLines() const override { return true; }
@@ -321,9 +321,9 @@ public:
         const std::string file = DisplayPath(path);
         TAnsiText line;
         for (size_t i = 0; reader.Next(line); ++i) {
-            if (i == 0 && mode_ == CryptMode::Decipher) RefuseForeignHeader(file, line);
+            if (i == 0 && mode_ == TCryptMode::Decipher) RefuseForeignHeader(file, line);
             if (HasControlByte(line)) RefuseEntry(*this, kControlByteInLineText, {file, std::to_string(i + 1)});
-            if (i == 0 && mode_ == CryptMode::Decipher) continue;
+            if (i == 0 && mode_ == TCryptMode::Decipher) continue;
             if (i == 0) result.WriteLine(header_);
             crypt_.TransformText(line.MutableBytes());
             result.WriteLine(line);
@@ -342,7 +342,7 @@ private:
         if (line != header_ && !host_.ConfirmKeyMismatch(file)) RefuseEntry(*this, kKeyMismatchText, {file});
     }
 
-    CryptMode mode_;
+    TCryptMode mode_;
     TCrypt crypt_;
     TAnsiText header_;
     TCryptBatchHost& host_;
@@ -370,7 +370,7 @@ TAnsiText CryptKeyBytes(std::u16string_view key) {
     return UnicodeToCp932(key);
 }
 
-TBatchOutcome RunCryptBatch(const std::vector<fs::path>& files, CryptMode mode, TAnsiView key, TCryptBatchHost& host) {
+TBatchOutcome RunCryptBatch(const std::vector<fs::path>& files, TCryptMode mode, TAnsiView key, TCryptBatchHost& host) {
     if (files.empty()) {
         host.ShowStatus(std::string(kCryptNoEntriesText));
         return TBatchOutcome::NoEntries;

@@ -136,7 +136,7 @@ TAnsiText CryptKeyBytes(std::u16string_view key);
 // The first refused or failing entry ends the batch with ECryptRefused,
 // EBackupKept or a file error (EFOpenError, EFCreateError, EWriteError);
 // earlier entries stay done and later ones untouched.
-TBatchOutcome RunCryptBatch(const std::vector<std::filesystem::path>& files, CryptMode mode, TAnsiView key,
+TBatchOutcome RunCryptBatch(const std::vector<std::filesystem::path>& files, TCryptMode mode, TAnsiView key,
                             TCryptBatchHost& host);
 
 }  // namespace orbel

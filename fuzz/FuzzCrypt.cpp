@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TLineList original = LinesBetweenControlBytes(input.substr(1 + keyLength));
 
     TLineList lines = original;
-    TCrypt encipher(CryptMode::Encipher);
+    TCrypt encipher(TCryptMode::Encipher);
     encipher.SetKey(key);
     ProcessListReference(encipher, lines);
     for (const TAnsiView line : lines)
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     lines = SplitLines(JoinLines(lines)).lines;
     fuzz::Require(lines.size() == original.size() + (original.empty() ? 0 : 1), "the file keeps its lines");
-    TCrypt decipher(CryptMode::Decipher);
+    TCrypt decipher(TCryptMode::Decipher);
     decipher.SetKey(key);
     for (size_t i = 0; i < original.size(); ++i)
         fuzz::Require(decipher.TransformText(lines[i + 1]) == original[i], "each line deciphers as TransformText's");

@@ -16,10 +16,10 @@ namespace orbel {
 
 namespace {
 
-struct FileCloser {
+struct TFileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using TFilePtr = std::unique_ptr<std::FILE, TFileCloser>;
 
 bool IsLink(const fs::path& path) {
     std::error_code ec;
@@ -60,7 +60,7 @@ std::string ReadBounded(const fs::path& path, std::uintmax_t limit, TReadTo read
     RefuseLargerThan(path, limit);
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
-    FilePtr f(OpenForReading(path));
+    TFilePtr f(OpenForReading(path));
     if (!f) throw EFOpenError(path);
     std::string bytes;
     if (!ec) bytes.reserve(size + kBlock);

@@ -20,7 +20,7 @@ void TransformByRule(const TCrypt& crypt, TAnsiView key, std::span<char> line) {
 // "encrypted" and the user key enciphered under the header key.
 TAnsiText HeaderByRule(TAnsiView key) {
     TAnsiText header = key;
-    TransformByRule(TCrypt(CryptMode::Encipher), kHeaderKey, header.MutableBytes());
+    TransformByRule(TCrypt(TCryptMode::Encipher), kHeaderKey, header.MutableBytes());
     return kCryptHeaderMark + header;
 }
 
@@ -28,9 +28,9 @@ TAnsiText HeaderByRule(TAnsiView key) {
 
 void ProcessListReference(const TCrypt& crypt, TLineList& lines) {
     if (lines.empty()) return;
-    if (crypt.Mode() == CryptMode::Decipher) PopFront(lines);
+    if (crypt.Mode() == TCryptMode::Decipher) PopFront(lines);
     for (size_t i = 0; i < lines.size(); ++i) TransformByRule(crypt, crypt.KeyText(), lines.Bytes(i));
-    if (crypt.Mode() == CryptMode::Encipher) PushFront(lines, HeaderByRule(crypt.KeyText()));
+    if (crypt.Mode() == TCryptMode::Encipher) PushFront(lines, HeaderByRule(crypt.KeyText()));
 }
 
 }  // namespace orbel

@@ -25,7 +25,7 @@ TAnsiText Reversed(TAnsiText text) {
     return text;
 }
 
-TLineList Processed(CryptMode mode, TAnsiView key, TLineList lines) {
+TLineList Processed(TCryptMode mode, TAnsiView key, TLineList lines) {
     TCrypt crypt(mode);
     crypt.SetKey(key);
     ProcessListReference(crypt, lines);
@@ -54,13 +54,13 @@ TEST(Crypt, HeaderKeyIsThirteenAsciiLetters) {
 
 TEST(Crypt, TransformCharWorkedValues) {
     struct Case {
-        CryptMode mode;
+        TCryptMode mode;
         int in, shift, out;
     };
     const Case cases[] = {
-        {CryptMode::Encipher, 250, 19, 45}, {CryptMode::Decipher, 45, 19, 250}, {CryptMode::Encipher, 255, 1, 32},
-        {CryptMode::Decipher, 32, 1, 255},  {CryptMode::Encipher, 32, 0, 32},   {CryptMode::Decipher, 255, 0, 255},
-        {CryptMode::Encipher, 100, 7, 107}, {CryptMode::Decipher, 107, 7, 100},
+        {TCryptMode::Encipher, 250, 19, 45}, {TCryptMode::Decipher, 45, 19, 250}, {TCryptMode::Encipher, 255, 1, 32},
+        {TCryptMode::Decipher, 32, 1, 255},  {TCryptMode::Encipher, 32, 0, 32},   {TCryptMode::Decipher, 255, 0, 255},
+        {TCryptMode::Encipher, 100, 7, 107}, {TCryptMode::Decipher, 107, 7, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " byte " << c.in << " shift " << c.shift);
@@ -70,8 +70,8 @@ TEST(Crypt, TransformCharWorkedValues) {
 }
 
 TEST(Crypt, EveryByteUnderEveryShiftRoundTrips) {
-    const TCrypt encipher(CryptMode::Encipher);
-    const TCrypt decipher(CryptMode::Decipher);
+    const TCrypt encipher(TCryptMode::Encipher);
+    const TCrypt decipher(TCryptMode::Decipher);
     for (int shift = 0; shift < 20; ++shift) {
         for (int b = 32; b <= 255; ++b) {
             const unsigned char e = encipher.TransformChar(static_cast<unsigned char>(b), shift);
@@ -82,7 +82,7 @@ TEST(Crypt, EveryByteUnderEveryShiftRoundTrips) {
 }
 
 TEST(Crypt, TransformTextCyclesKeyAndRestartsEachLine) {
-    TCrypt crypt(CryptMode::Encipher);
+    TCrypt crypt(TCryptMode::Encipher);
     crypt.SetKey("AB");  // shifts 65 % 20 = 5 and 66 % 20 = 6
     EXPECT_EQ(crypt.TransformText("abcde"), "fhhjj"_cp932);
     EXPECT_EQ(crypt.TransformText("abc"), "fhh"_cp932);
@@ -126,12 +126,12 @@ TEST(Crypt, ListsRoundTripUnderSeveralKeys) {
     const TLineList& plain = SeveralLines();
     for (const auto& key : SeveralKeys()) {
         SCOPED_TRACE("key of " + std::to_string(key.size()) + " bytes");
-        const TLineList enciphered = Processed(CryptMode::Encipher, key, plain);
+        const TLineList enciphered = Processed(TCryptMode::Encipher, key, plain);
         ASSERT_EQ(enciphered.size(), plain.size() + 1);
         EXPECT_EQ(enciphered[0], ExpectedHeader(key));
         for (const auto& line : enciphered)
             for (const char c : line.Bytes()) ASSERT_GE(static_cast<unsigned char>(c), 32);
-        EXPECT_EQ(Processed(CryptMode::Decipher, key, enciphered), plain);
+        EXPECT_EQ(Processed(TCryptMode::Decipher, key, enciphered), plain);
     }
 }
 
@@ -140,12 +140,12 @@ TEST(Crypt, ListsRoundTripUnderSeveralKeys) {
 TEST(Crypt, TransformTextAndHeaderLineGiveTheListsLines) {
     for (const auto& key : SeveralKeys()) {
         SCOPED_TRACE("key of " + std::to_string(key.size()) + " bytes");
-        TCrypt encipher(CryptMode::Encipher);
-        TCrypt decipher(CryptMode::Decipher);
+        TCrypt encipher(TCryptMode::Encipher);
+        TCrypt decipher(TCryptMode::Decipher);
         encipher.SetKey(key);
         decipher.SetKey(key);
-        const TLineList enciphered = Processed(CryptMode::Encipher, key, SeveralLines());
-        const TLineList deciphered = Processed(CryptMode::Decipher, key, enciphered);
+        const TLineList enciphered = Processed(TCryptMode::Encipher, key, SeveralLines());
+        const TLineList deciphered = Processed(TCryptMode::Decipher, key, enciphered);
         ASSERT_EQ(enciphered.size(), SeveralLines().size() + 1);
         ASSERT_EQ(deciphered.size(), SeveralLines().size());
         EXPECT_EQ(enciphered[0], encipher.HeaderLine());
@@ -169,7 +169,7 @@ TEST(Crypt, TransformTextInBlocksGivesTheListsRule) {
         std::string keyBytes;
         for (std::size_t k = 0; k < keySize; ++k) keyBytes += static_cast<char>(32 + (k * 37 + keySize) % 224);
         const TAnsiView key = TAnsiView::FromBytes(keyBytes);
-        for (const CryptMode mode : {CryptMode::Encipher, CryptMode::Decipher}) {
+        for (const TCryptMode mode : {TCryptMode::Encipher, TCryptMode::Decipher}) {
             TCrypt crypt(mode);
             crypt.SetKey(key);
             for (std::size_t size = 0; size <= 50; ++size) {
@@ -178,9 +178,9 @@ TEST(Crypt, TransformTextInBlocksGivesTheListsRule) {
                     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((first + i * 91) % 256);
                     const TAnsiView line = TAnsiView::FromBytes(bytes);
                     // The rule on a one-line list: deciphering drops a first line.
-                    TLineList list = mode == CryptMode::Encipher ? TLineList{line} : TLineList{"header", line};
+                    TLineList list = mode == TCryptMode::Encipher ? TLineList{line} : TLineList{"header", line};
                     ProcessListReference(crypt, list);
-                    ASSERT_EQ(crypt.TransformText(line), list[mode == CryptMode::Encipher ? 1 : 0])
+                    ASSERT_EQ(crypt.TransformText(line), list[mode == TCryptMode::Encipher ? 1 : 0])
                         << "mode " << int(mode) << ", key of " << keySize << ", " << size << " bytes from " << first;
                 }
             }
@@ -191,7 +191,7 @@ TEST(Crypt, TransformTextInBlocksGivesTheListsRule) {
 TEST(Crypt, HeaderCarriesKeyUnderHeaderKey) {
     // Long enough to go round the header key, with bytes that wrap.
     const TAnsiView key = "The user key, 20 b\xFE\xFF"_cp932;
-    const TLineList out = Processed(CryptMode::Encipher, key, {"line"});
+    const TLineList out = Processed(TCryptMode::Encipher, key, {"line"});
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0], ExpectedHeader(key));
     EXPECT_TRUE(out[0].starts_with("encrypted"));
@@ -199,7 +199,7 @@ TEST(Crypt, HeaderCarriesKeyUnderHeaderKey) {
 }
 
 TEST(Crypt, ProcessListRestoresUserKeyAfterHeader) {
-    TCrypt crypt(CryptMode::Encipher);
+    TCrypt crypt(TCryptMode::Encipher);
     crypt.SetKey("AB");
     TLineList first = {"abc", "abc"};
     ProcessListReference(crypt, first);
@@ -214,23 +214,23 @@ TEST(Crypt, ZeroShiftKeysLeaveLinesUnchanged) {
     const TAnsiView zeroShifts = "\x14\x28\x3C\x50\x64\x78\x8C\xA0\xB4\xC8\xDC\xF0"_cp932;  // 20, 40, ..., 240
     for (const TAnsiView key : {TAnsiView(), zeroShifts}) {
         SCOPED_TRACE("key of " + std::to_string(key.size()) + " bytes");
-        const TLineList enciphered = Processed(CryptMode::Encipher, key, plain);
+        const TLineList enciphered = Processed(TCryptMode::Encipher, key, plain);
         EXPECT_EQ(enciphered, (TLineList{ExpectedHeader(key), Alphabet(), "text"}));
-        TCrypt decipher(CryptMode::Decipher);
+        TCrypt decipher(TCryptMode::Decipher);
         decipher.SetKey(key);
         EXPECT_EQ(decipher.TransformText(Alphabet()), Alphabet());
     }
-    EXPECT_EQ(Processed(CryptMode::Encipher, "", {"a"})[0], "encrypted"_cp932);
+    EXPECT_EQ(Processed(TCryptMode::Encipher, "", {"a"})[0], "encrypted"_cp932);
 }
 
 TEST(Crypt, DecipherDropsFirstLineWhateverItHolds) {
-    EXPECT_EQ(Processed(CryptMode::Decipher, "", {"not a header", "b c"}), (TLineList{"b c"}));
-    EXPECT_EQ(Processed(CryptMode::Decipher, "AB", {"", "fhh"}), (TLineList{"abc"}));
-    EXPECT_EQ(Processed(CryptMode::Decipher, "AB", {"encrypted"}), TLineList{});
+    EXPECT_EQ(Processed(TCryptMode::Decipher, "", {"not a header", "b c"}), (TLineList{"b c"}));
+    EXPECT_EQ(Processed(TCryptMode::Decipher, "AB", {"", "fhh"}), (TLineList{"abc"}));
+    EXPECT_EQ(Processed(TCryptMode::Decipher, "AB", {"encrypted"}), TLineList{});
 }
 
 TEST(Crypt, EmptyListStaysEmpty) {
-    for (const CryptMode mode : {CryptMode::Encipher, CryptMode::Decipher}) {
+    for (const TCryptMode mode : {TCryptMode::Encipher, TCryptMode::Decipher}) {
         EXPECT_EQ(Processed(mode, "key", {}), TLineList{}) << int(mode);
         EXPECT_EQ(Processed(mode, "", {}), TLineList{}) << int(mode);
     }

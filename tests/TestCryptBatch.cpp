@@ -37,7 +37,7 @@ public:
     bool answer = true;  // files deciphered here carry headers of other keys
 };
 
-TLineList Process(CryptMode mode, TAnsiView key, TLineList lines) {
+TLineList Process(TCryptMode mode, TAnsiView key, TLineList lines) {
     TCrypt crypt(mode);
     crypt.SetKey(key);
     ProcessListReference(crypt, lines);
@@ -55,13 +55,13 @@ protected:
     TempFolder temp;
     RecordingHost host;
 
-    TBatchOutcome Batch(const std::vector<fs::path>& files, CryptMode mode, TAnsiView key) {
+    TBatchOutcome Batch(const std::vector<fs::path>& files, TCryptMode mode, TAnsiView key) {
         return RunCryptBatch(files, mode, key, host);
     }
 
     // Runs a batch that must fail with exactly `message`.
     template <typename Error>
-    void ExpectFailure(const std::vector<fs::path>& files, CryptMode mode, TAnsiView key, const std::string& message) {
+    void ExpectFailure(const std::vector<fs::path>& files, TCryptMode mode, TAnsiView key, const std::string& message) {
         try {
             Batch(files, mode, key);
             ADD_FAILURE() << "no error; expected " << message;
@@ -85,7 +85,7 @@ protected:
 TEST_F(CryptBatchTest, EmptyListOnlySetsStatus) {
     WriteBytes(temp / "a.txt", "abc\n");
     // The list is looked at before the key.
-    EXPECT_EQ(Batch({}, CryptMode::Encipher, "bad\tkey"), TBatchOutcome::NoEntries);
+    EXPECT_EQ(Batch({}, TCryptMode::Encipher, "bad\tkey"), TBatchOutcome::NoEntries);
     EXPECT_EQ(host.statuses, std::vector<std::string>{"項目がありません"});
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
@@ -100,8 +100,8 @@ TEST_F(CryptBatchTest, EnciphersAndDeciphersWithCrlfWhateverTheBreaks) {
     const TLineList plain = {Ansi("一行目"), "two", "three", "four"};
     const TAnsiText key = Ansi("鍵key");
 
-    EXPECT_EQ(Batch({a, empty}, CryptMode::Encipher, key), TBatchOutcome::Finished);
-    const std::string enciphered = Crlf(Process(CryptMode::Encipher, key, plain));
+    EXPECT_EQ(Batch({a, empty}, TCryptMode::Encipher, key), TBatchOutcome::Finished);
+    const std::string enciphered = Crlf(Process(TCryptMode::Encipher, key, plain));
     EXPECT_EQ(ReadBytes(a), enciphered);
     EXPECT_EQ(ReadBytes(temp / "a.bak"), Crlf(plain));
     EXPECT_EQ(ReadBytes(empty), "");
@@ -109,7 +109,7 @@ TEST_F(CryptBatchTest, EnciphersAndDeciphersWithCrlfWhateverTheBreaks) {
     EXPECT_EQ(host.statuses, (std::vector<std::string>{Status(a), Status(empty), kFinished}));
     EXPECT_EQ(host.messages, std::vector<std::string>{kFinished});
 
-    EXPECT_EQ(Batch({a, empty}, CryptMode::Decipher, key), TBatchOutcome::Finished);
+    EXPECT_EQ(Batch({a, empty}, TCryptMode::Decipher, key), TBatchOutcome::Finished);
     EXPECT_EQ(ReadBytes(a), Crlf(plain));
     EXPECT_EQ(ReadBytes(temp / "a.bak"), enciphered);
     EXPECT_EQ(ReadBytes(empty), "");
@@ -118,9 +118,9 @@ TEST_F(CryptBatchTest, EnciphersAndDeciphersWithCrlfWhateverTheBreaks) {
 TEST_F(CryptBatchTest, EmptyKeyOnlyAddsAndRemovesHeader) {
     const fs::path a = temp / "a.txt";
     WriteBytes(a, "x y\nz\n");
-    Batch({a}, CryptMode::Encipher, "");
+    Batch({a}, TCryptMode::Encipher, "");
     EXPECT_EQ(ReadBytes(a), "encrypted\r\nx y\r\nz\r\n");
-    Batch({a}, CryptMode::Decipher, "");
+    Batch({a}, TCryptMode::Decipher, "");
     EXPECT_EQ(ReadBytes(a), "x y\r\nz\r\n");
 }
 
@@ -130,9 +130,9 @@ TEST_F(CryptBatchTest, SamePathTwiceEnciphersTwiceAndKeepsFirstBackup) {
     WriteBytes(a, "abc\nxyz");
     const TLineList plain = {"abc", "xyz"};
 
-    Batch({a, sameFile}, CryptMode::Encipher, "AB");
-    const TLineList once = Process(CryptMode::Encipher, "AB", plain);
-    const TLineList twice = Process(CryptMode::Encipher, "AB", once);
+    Batch({a, sameFile}, TCryptMode::Encipher, "AB");
+    const TLineList once = Process(TCryptMode::Encipher, "AB", plain);
+    const TLineList twice = Process(TCryptMode::Encipher, "AB", once);
     ASSERT_EQ(twice.size(), 4u);  // new header, then the first header and lines enciphered again
     EXPECT_EQ(ReadBytes(a), Crlf(twice));
     EXPECT_EQ(ReadBytes(temp / "a.bak"), Crlf(plain));
@@ -162,7 +162,7 @@ TEST_F(CryptBatchTest, FilesSharingOneBackupAreRefusedBeforeAnyChange) {
             WriteBytes(files.back(), "from " + name + "\r\n");
         }
         const fs::path& first = files[files.size() - 2];
-        ExpectFailure<ECryptRefused>(files, CryptMode::Encipher, "k",
+        ExpectFailure<ECryptRefused>(files, TCryptMode::Encipher, "k",
                                      "ファイル " + first.string() + " と " + files.back().string() +
                                          " のバックアップが同じ名前 " + (folder / c.backup).string() +
                                          " になるため暗号化できません");
@@ -177,8 +177,8 @@ TEST_F(CryptBatchTest, EmptyEntryEndsBatchWithCannotOpen) {
     const fs::path later = temp / "later.txt";
     WriteBytes(first, "one\n");
     WriteBytes(later, "two\n");
-    ExpectFailure<EFOpenError>({first, "", later}, CryptMode::Encipher, "k", "ファイル  は開けません");
-    EXPECT_EQ(ReadBytes(first), Crlf(Process(CryptMode::Encipher, "k", {"one"})));
+    ExpectFailure<EFOpenError>({first, "", later}, TCryptMode::Encipher, "k", "ファイル  は開けません");
+    EXPECT_EQ(ReadBytes(first), Crlf(Process(TCryptMode::Encipher, "k", {"one"})));
     EXPECT_EQ(ReadBytes(temp / "first.bak"), "one\r\n");
     EXPECT_EQ(ReadBytes(later), "two\n");
     EXPECT_EQ(Names(), (std::vector<std::string>{"first.bak", "first.txt", "later.txt"}));
@@ -192,7 +192,7 @@ TEST_F(CryptBatchTest, ReadOnlyBackupEndsBatchWithCannotCreate) {
     WriteBytes(bak, "old");
     fs::permissions(bak, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    ExpectFailure<EFCreateError>({a}, CryptMode::Encipher, "k", "ファイル " + bak.string() + " を作成できません");
+    ExpectFailure<EFCreateError>({a}, TCryptMode::Encipher, "k", "ファイル " + bak.string() + " を作成できません");
     EXPECT_EQ(ReadBytes(a), "abc\n");
     EXPECT_EQ(ReadBytes(bak), "old");
 }
@@ -203,19 +203,19 @@ TEST_F(CryptBatchTest, RefusedFileStaysByteIdenticalWithoutBackup) {
     struct Case {
         const char* what;
         std::string bytes;
-        CryptMode mode;
+        TCryptMode mode;
         std::string reason;  // the message after "ファイル <path>"
     };
     const Case cases[] = {
-        {"tab", "first\r\nsec\tond\r\n", CryptMode::Encipher, " の 2 行目に制御文字があるため暗号化できません"},
-        {"escape in header", "encrypted\x1B\r\nabc\r\n", CryptMode::Decipher,
+        {"tab", "first\r\nsec\tond\r\n", TCryptMode::Encipher, " の 2 行目に制御文字があるため暗号化できません"},
+        {"escape in header", "encrypted\x1B\r\nabc\r\n", TCryptMode::Decipher,
          " の 1 行目に制御文字があるため復号できません"},
-        {"control byte", "encrypted\r\nab\x01\r\n", CryptMode::Decipher,
+        {"control byte", "encrypted\r\nab\x01\r\n", TCryptMode::Decipher,
          " の 2 行目に制御文字があるため復号できません"},
-        {"nul", std::string("abc\r\nd\0ef\r\n", 11), CryptMode::Encipher, " に NUL 文字があるため暗号化できません"},
-        {"nul deciphering", std::string("encrypted\r\n\0", 12), CryptMode::Decipher,
+        {"nul", std::string("abc\r\nd\0ef\r\n", 11), TCryptMode::Encipher, " に NUL 文字があるため暗号化できません"},
+        {"nul deciphering", std::string("encrypted\r\n\0", 12), TCryptMode::Decipher,
          " に NUL 文字があるため復号できません"},
-        {"no header", "plain text\r\nencrypted\r\n", CryptMode::Decipher,
+        {"no header", "plain text\r\nencrypted\r\n", TCryptMode::Decipher,
          " は暗号化されたファイルではない (1 行目が encrypted で始まらない) ため復号できません"},
     };
     for (const auto& c : cases) {
@@ -245,8 +245,8 @@ TEST_F(CryptBatchTest, BackupThatWouldReplaceListedFileIsRefused) {
     WriteBytes(bak, "listed\n");
     const std::string reason =
         " のバックアップ " + bak.string() + " はリストにあるファイルと同じ名前のため暗号化できません";
-    ExpectFailure<ECryptRefused>({txt, bak}, CryptMode::Encipher, "k", "ファイル " + txt.string() + reason);
-    ExpectFailure<ECryptRefused>({bak}, CryptMode::Encipher, "k", "ファイル " + bak.string() + reason);
+    ExpectFailure<ECryptRefused>({txt, bak}, TCryptMode::Encipher, "k", "ファイル " + txt.string() + reason);
+    ExpectFailure<ECryptRefused>({bak}, TCryptMode::Encipher, "k", "ファイル " + bak.string() + reason);
     EXPECT_EQ(ReadBytes(txt), "text\n");
     EXPECT_EQ(ReadBytes(bak), "listed\n");
 }
@@ -254,7 +254,7 @@ TEST_F(CryptBatchTest, BackupThatWouldReplaceListedFileIsRefused) {
 TEST_F(CryptBatchTest, KeyWithControlByteIsRefusedBeforeAnyFile) {
     const fs::path a = temp / "a.txt";
     WriteBytes(a, "abc\n");
-    for (const CryptMode mode : {CryptMode::Encipher, CryptMode::Decipher}) {
+    for (const TCryptMode mode : {TCryptMode::Encipher, TCryptMode::Decipher}) {
         ExpectFailure<ECryptRefused>({a}, mode, "ke\ty", "鍵に制御文字があるため使えません");
         EXPECT_TRUE(host.statuses.empty());
         EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
@@ -283,7 +283,7 @@ TEST_F(CryptBatchTest, ControlCharactersInPathsAreShownVisibly) {
     const fs::path odd = temp / "\x1b[31mred\x9b.txt";
     WriteBytes(odd, "a\tb\r\n");
     const std::string shown = (temp / "\\x1b[31mred\x9b.txt").string();
-    ExpectFailure<ECryptRefused>({odd}, CryptMode::Encipher, "k",
+    ExpectFailure<ECryptRefused>({odd}, TCryptMode::Encipher, "k",
                                  "ファイル " + shown + " の 1 行目に制御文字があるため暗号化できません");
     EXPECT_EQ(host.statuses, std::vector<std::string>{"Encrypting: " + shown});
 }
@@ -297,12 +297,12 @@ TEST_F(CryptBatchTest, ACrLfFileBecomesItsOwnBackupAndARefusalLeavesNoTrace) {
     struct stat original {};
     ASSERT_EQ(::stat(a.string().c_str(), &original), 0);
 
-    Batch({a}, CryptMode::Encipher, "k");
+    Batch({a}, TCryptMode::Encipher, "k");
     struct stat backup {};
     ASSERT_EQ(::stat((temp / "a.bak").string().c_str(), &backup), 0);
     EXPECT_EQ(backup.st_ino, original.st_ino) << "the original's data became the backup, not a copy";
     EXPECT_EQ(ReadBytes(temp / "a.bak"), "one\r\ntwo\r\n");
-    EXPECT_EQ(ReadBytes(a), Crlf(Process(CryptMode::Encipher, "k", {"one", "two"})));
+    EXPECT_EQ(ReadBytes(a), Crlf(Process(TCryptMode::Encipher, "k", {"one", "two"})));
     EXPECT_EQ(fs::status(a).permissions(), fs::status(temp / "a.bak").permissions());
 
     // A control byte on the last line of a long file is found while the
@@ -314,7 +314,7 @@ TEST_F(CryptBatchTest, ACrLfFileBecomesItsOwnBackupAndARefusalLeavesNoTrace) {
     WriteBytes(temp / "b.bak", "old b");
     const std::vector<std::string> names = Names();
     host.messages.clear();
-    ExpectFailure<ECryptRefused>({b}, CryptMode::Encipher, "k",
+    ExpectFailure<ECryptRefused>({b}, TCryptMode::Encipher, "k",
                                  "ファイル " + b.string() + " の 100001 行目に制御文字があるため暗号化できません");
     EXPECT_EQ(ReadBytes(b), text);
     EXPECT_EQ(ReadBytes(temp / "b.bak"), "old b");
@@ -326,7 +326,7 @@ TEST_F(CryptBatchTest, ACrLfFileBecomesItsOwnBackupAndARefusalLeavesNoTrace) {
 // backup; confirmed, it is deciphered. The header this key makes asks
 // nothing.
 TEST_F(CryptBatchTest, ForeignHeaderIsPutToTheHost) {
-    TCrypt crypt(CryptMode::Encipher);
+    TCrypt crypt(TCryptMode::Encipher);
     crypt.SetKey("key");
     const std::string own = std::string(crypt.HeaderLine().Bytes()) + "\r\nabc\r\n";
     struct Case {
@@ -350,13 +350,13 @@ TEST_F(CryptBatchTest, ForeignHeaderIsPutToTheHost) {
         const fs::path file = folder / "a.txt";
         WriteBytes(file, c.bytes);
         if (c.deciphered) {
-            EXPECT_EQ(Batch({file}, CryptMode::Decipher, "key"), TBatchOutcome::Finished);
+            EXPECT_EQ(Batch({file}, TCryptMode::Decipher, "key"), TBatchOutcome::Finished);
             EXPECT_EQ(ReadBytes(folder / "a.bak"), c.bytes);
             bool cut = false;
             EXPECT_EQ(ReadBytes(file),
-                      JoinLines(Process(CryptMode::Decipher, "key", TLineList::FromText(c.bytes, cut))));
+                      JoinLines(Process(TCryptMode::Decipher, "key", TLineList::FromText(c.bytes, cut))));
         } else {
-            ExpectFailure<ECryptRefused>({file}, CryptMode::Decipher, "key",
+            ExpectFailure<ECryptRefused>({file}, TCryptMode::Decipher, "key",
                                          "ファイル " + file.string() +
                                              " の 1 行目がこの鍵で暗号化したときのヘッダーと一致しない (鍵が違う) "
                                              "ため復号できません");
@@ -501,13 +501,13 @@ TEST_F(CryptBatchTest, LetterCaseCountsAsTheFileSystemCountsIt) {
     WriteBytes(talk, "talk\r\n");
     WriteBytes(obd, "obd\r\n");
     if (kCaseFolds) {
-        ExpectFailure<ECryptRefused>({talk, obd}, CryptMode::Encipher, "k",
+        ExpectFailure<ECryptRefused>({talk, obd}, TCryptMode::Encipher, "k",
                                      "ファイル " + talk.string() + " と " + obd.string() +
                                          " のバックアップが同じ名前 " + (temp / "talk.bak").string() +
                                          " になるため暗号化できません");
         EXPECT_EQ(Names(), (std::vector<std::string>{"Talk.txt", "talk.obd"}));
     } else {
-        EXPECT_EQ(Batch({talk, obd}, CryptMode::Encipher, "k"), TBatchOutcome::Finished);
+        EXPECT_EQ(Batch({talk, obd}, TCryptMode::Encipher, "k"), TBatchOutcome::Finished);
         EXPECT_EQ(ReadBytes(temp / "Talk.bak"), "talk\r\n");
         EXPECT_EQ(ReadBytes(temp / "talk.bak"), "obd\r\n");
     }
@@ -517,10 +517,10 @@ TEST_F(CryptBatchTest, LetterCaseCountsAsTheFileSystemCountsIt) {
     const fs::path upper = folder / "A.TXT";
     WriteBytes(lower, "abc\r\n");
     if (!kCaseFolds) WriteBytes(upper, "ABC\r\n");
-    EXPECT_EQ(Batch({lower, upper}, CryptMode::Encipher, "k"), TBatchOutcome::Finished);
-    const TLineList once = Process(CryptMode::Encipher, "k", {"abc"});
+    EXPECT_EQ(Batch({lower, upper}, TCryptMode::Encipher, "k"), TBatchOutcome::Finished);
+    const TLineList once = Process(TCryptMode::Encipher, "k", {"abc"});
     if (kCaseFolds) {
-        EXPECT_EQ(ReadBytes(lower), Crlf(Process(CryptMode::Encipher, "k", once)));
+        EXPECT_EQ(ReadBytes(lower), Crlf(Process(TCryptMode::Encipher, "k", once)));
         EXPECT_EQ(ReadBytes(folder / "a.bak"), "abc\r\n") << "the backup from before the batch";
     } else {
         EXPECT_EQ(ReadBytes(lower), Crlf(once));
@@ -561,7 +561,7 @@ TEST_F(CryptBatchTest, AFailedRenameUndoesTheEntryAndNeverDeletesTheOldBackup) {
     const fs::path file = temp / "a.txt";
     const fs::path backup = temp / "a.bak";
     const fs::path kept = temp / ".orbel-kept" / "a.bak";
-    const std::string enciphered = Crlf(Process(CryptMode::Encipher, "k", {"plain"}));
+    const std::string enciphered = Crlf(Process(TCryptMode::Encipher, "k", {"plain"}));
     struct Case {
         const char* what;
         size_t failAt;
@@ -593,7 +593,7 @@ TEST_F(CryptBatchTest, AFailedRenameUndoesTheEntryAndNeverDeletesTheOldBackup) {
         {
             const FailingRenames failing(c.failAt, c.putBackFails);
             try {
-                Batch({file}, CryptMode::Encipher, "k");
+                Batch({file}, TCryptMode::Encipher, "k");
             } catch (const Exception& e) {
                 message = e.Message();
             }
@@ -608,7 +608,7 @@ TEST_F(CryptBatchTest, AFailedRenameUndoesTheEntryAndNeverDeletesTheOldBackup) {
         }
         EXPECT_EQ(ReadBytes(kept), "old\r\n") << "never deleted";
         host = {};
-        ExpectFailure<ECryptRefused>({file}, CryptMode::Encipher, "k",
+        ExpectFailure<ECryptRefused>({file}, TCryptMode::Encipher, "k",
                                      "ファイル " + backup.string() + " の古いバックアップが中断された処理により " +
                                          kept.string() +
                                          " に残っているため暗号化できません。中身を確かめて、要るなら移し、"
@@ -645,7 +645,7 @@ TEST_F(CryptBatchTest, AFailureAnywhereInTheCommitLosesNoText) {
         size_t calls = 0;
         {
             const FailingRenames counting(size_t(-1), false);
-            Batch(files, CryptMode::Encipher, "k");
+            Batch(files, TCryptMode::Encipher, "k");
             calls = counting.Calls();
         }
         for (size_t k = 0; k < count; ++k) {
@@ -662,7 +662,7 @@ TEST_F(CryptBatchTest, AFailureAnywhereInTheCommitLosesNoText) {
         {
             const FailingRenames failing(failAt, alsoNext);
             try {
-                Batch(files, CryptMode::Encipher, "k");
+                Batch(files, TCryptMode::Encipher, "k");
             } catch (const Exception& e) {
                 failure = e.Message();
             }
@@ -677,7 +677,7 @@ TEST_F(CryptBatchTest, AFailureAnywhereInTheCommitLosesNoText) {
             const std::string now = ReadBytes(files[k]);
             bool cut = false;
             const std::string newText =
-                Crlf(Process(CryptMode::Encipher, "k", TLineList::FromText("text " + std::to_string(k), cut)));
+                Crlf(Process(TCryptMode::Encipher, "k", TLineList::FromText("text " + std::to_string(k), cut)));
             const std::string newBackup = "text " + std::to_string(k) + "\r\n";
             const bool isNew = now == newText;
             ASSERT_TRUE(isNew || now == plain[k]) << "the file is the old one or the new one";

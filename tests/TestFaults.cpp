@@ -179,7 +179,7 @@ protected:
     static std::string Encipher(const std::vector<fs::path>& files, const TChildLimits& limits = {}) {
         return RunInChild(limits, [&files] {
             SilentCryptHost cryptHost;
-            RunCryptBatch(files, CryptMode::Encipher, "key", cryptHost);
+            RunCryptBatch(files, TCryptMode::Encipher, "key", cryptHost);
         });
     }
 };
@@ -441,7 +441,7 @@ TEST_F(Faults, AnInterruptInsideACommitWaitsForTheStepToEnd) {
                     return true;
                 });
                 SilentCryptHost cryptHost;
-                RunCryptBatch(files, CryptMode::Encipher, "key", cryptHost);
+                RunCryptBatch(files, TCryptMode::Encipher, "key", cryptHost);
             });
             EXPECT_EQ(outcome, "child ended with status " + std::to_string(signal));
             for (const fs::path& file : files) {

@@ -201,7 +201,7 @@ TEST(LayoutScript, RaisesWhenABraceDoesNotClose) {
 }
 
 TEST(LayoutScript, MatchesReferenceOnEveryShortText) {
-    constexpr std::u16string_view alphabet = u"{}| \r\na\0"sv;
+    constexpr std::u16string_view kAlphabet = u"{}| \r\na\0"sv;
     int raised = 0;
     int laidOut = 0;
     std::u16string text;
@@ -209,10 +209,10 @@ TEST(LayoutScript, MatchesReferenceOnEveryShortText) {
     std::vector<std::size_t> digits;
     while (digits.size() <= 6) {
         text.clear();
-        for (const std::size_t d : digits) text += alphabet[d];
+        for (const std::size_t d : digits) text += kAlphabet[d];
         ExpectSameAsReference(text, raised, laidOut);
         std::size_t k = 0;
-        while (k < digits.size() && ++digits[k] == alphabet.size()) digits[k++] = 0;
+        while (k < digits.size() && ++digits[k] == kAlphabet.size()) digits[k++] = 0;
         if (k == digits.size()) digits.push_back(0);
     }
     EXPECT_GT(raised, 10000);
@@ -220,24 +220,24 @@ TEST(LayoutScript, MatchesReferenceOnEveryShortText) {
 }
 
 TEST(LayoutScript, MatchesReferenceOnRandomTexts) {
-    constexpr std::u16string_view ordinary = u"ab \r\n\t\x01\0｛｜｝\u3000"sv;
+    constexpr std::u16string_view kOrdinary = u"ab \r\n\t\x01\0｛｜｝\u3000"sv;
     std::mt19937 random(20240611);
     std::bernoulli_distribution closeAll(0.8);
     int raised = 0;
     int laidOut = 0;
     for (int n = 0; n < 20000; ++n)
-        ExpectSameAsReference(RandomScript(random, ordinary, closeAll(random)), raised, laidOut);
+        ExpectSameAsReference(RandomScript(random, kOrdinary, closeAll(random)), raised, laidOut);
     EXPECT_GT(raised, 1000);
     EXPECT_GT(laidOut, 10000);
 }
 
 TEST(LayoutScript, LaysOutFiveThousandNestedGroups) {
-    constexpr std::size_t n = 5000;
-    const std::u16string text = std::u16string(n, u'{') + std::u16string(n, u'}');
+    constexpr std::size_t kDepth = 5000;
+    const std::u16string text = std::u16string(kDepth, u'{') + std::u16string(kDepth, u'}');
     const std::u16string laidOut = LayoutScript(text);
-    // n - 1 opened groups, one line for each brace, and the innermost "{}"
+    // kDepth - 1 opened groups, one line for each brace, and the innermost "{}"
     // inline on the deepest line.
-    ASSERT_EQ(laidOut.size(), 2 * n * n + 2 * n);
+    ASSERT_EQ(laidOut.size(), 2 * kDepth * kDepth + 2 * kDepth);
     std::size_t at = 0;
     std::size_t wrongLines = 0;
     const auto expectLine = [&](std::size_t indent, std::u16string_view body) {
@@ -245,9 +245,9 @@ TEST(LayoutScript, LaysOutFiveThousandNestedGroups) {
         if (laidOut.compare(at, line.size(), line) != 0) ++wrongLines;
         at += line.size();
     };
-    for (std::size_t level = 0; level < n - 1; ++level) expectLine(2 * level, u"{");
-    expectLine(2 * (n - 1), u"{}");
-    for (std::size_t level = n - 1; level-- > 0;) expectLine(2 * level, u"}");
+    for (std::size_t level = 0; level < kDepth - 1; ++level) expectLine(2 * level, u"{");
+    expectLine(2 * (kDepth - 1), u"{}");
+    for (std::size_t level = kDepth - 1; level-- > 0;) expectLine(2 * level, u"}");
     EXPECT_EQ(wrongLines, 0u);
     EXPECT_EQ(at, laidOut.size());
 }
@@ -279,8 +279,8 @@ TEST(LayoutScript, InPiecesGivesTheSameTextNeverSplittingABreakOrAPair) {
 
 TEST(LayoutScript, RefusesAResultOverTheLimitBeforeBuildingIt) {
     // 20,000 levels would lay out to 800 million characters (1.6 GB).
-    constexpr std::size_t n = 20000;
-    const std::u16string deep = std::u16string(n, u'{') + u"a|b" + std::u16string(n, u'}');
+    constexpr std::size_t kDepth = 20000;
+    const std::u16string deep = std::u16string(kDepth, u'{') + u"a|b" + std::u16string(kDepth, u'}');
     largestAllocation = 0;
     EXPECT_EQ(LayoutErrorOf(deep, kMaxLayoutBytes), "分析結果が大きすぎます (1 GiB を超えます)");
     EXPECT_LT(largestAllocation.load(), std::size_t{4} << 20);
@@ -310,10 +310,10 @@ TEST(LinizeLines, JoinsALayoutBackIntoOneLine) {
     EXPECT_EQ(LinizeLines(SplitAtCrLf(LayoutScript(u"{ a|b}x"))), u"{a|b}x");
 
     // Without blanks in the script, joining undoes the layout exactly.
-    constexpr std::u16string_view ordinary = u"ab｛｜｝"sv;
+    constexpr std::u16string_view kOrdinary = u"ab｛｜｝"sv;
     std::mt19937 random(7);
     for (int n = 0; n < 2000; ++n) {
-        const std::u16string text = RandomScript(random, ordinary, true);
+        const std::u16string text = RandomScript(random, kOrdinary, true);
         EXPECT_EQ(LinizeLines(SplitAtCrLf(LayoutScript(text))), text) << Visible(text);
     }
 }

@@ -105,7 +105,7 @@ TEST(PersonalityCheck, EncipheredFilesWithAKey) {
     TempFolder temp;
     TLineList lines = {"fine {$:x}", "{$old}", "a\x81 b"_cp932};
     lines.push_back(Ansi("ポ{Topic}"));
-    TCrypt crypt(CryptMode::Encipher);
+    TCrypt crypt(TCryptMode::Encipher);
     crypt.SetKey(Ansi("正しい鍵"));
     ProcessListReference(crypt, lines);
     WriteBytes(temp / "e.obd", JoinLines(lines));

@@ -218,7 +218,7 @@ void TFormMain::ButtonEncryptSaveListClick() {
 
 void TFormMain::BtnEncryptClick() {
     const std::vector<fs::path> files = EntryPaths(*ListEncrypt);
-    const CryptMode mode = RadioGroupCrypt->ItemIndex() == 0 ? CryptMode::Encipher : CryptMode::Decipher;
+    const TCryptMode mode = RadioGroupCrypt->ItemIndex() == 0 ? TCryptMode::Encipher : TCryptMode::Decipher;
     // An empty list is reported before the key is looked at.
     const TAnsiText key = files.empty() ? TAnsiText() : CryptKeyBytes(EditEncryptKey->text().toStdU16String());
     TFormCryptHost host(*this, prompts_);

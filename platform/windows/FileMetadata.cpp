@@ -7,7 +7,7 @@
 
 namespace orbel {
 
-bool CopyExtendedAttributes(const std::filesystem::path&, std::intptr_t) {
+bool CopyExtendedAttributes(const std::filesystem::path& /*model*/, std::intptr_t /*handle*/) {
     return true;
 }
 

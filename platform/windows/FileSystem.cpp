@@ -333,7 +333,7 @@ TReplaceResult TTemporaryFile::Replace(const TFolderHandle& folder, const fs::pa
 
 // Windows names every file by its path: `folder` is never a handle here. No
 // temporary stays behind after a failure.
-TReplaceResult TTemporaryFile::ReplaceAt(std::intptr_t, const fs::path& target) {
+TReplaceResult TTemporaryFile::ReplaceAt(std::intptr_t /*folder*/, const fs::path& target) {
     if (const TReplaceResult prepared = Prepare(); prepared != TReplaceResult::Replaced) return prepared;
     if (!linked_) {
         if (!RenameHeld(AsHandle(handle_), target)) return FailureOfRename(::GetLastError());

@@ -52,7 +52,7 @@ void RemoveTemporariesOnInterrupt() {
     ::SetConsoleCtrlHandler(OnConsoleInterrupt, TRUE);
 }
 
-int NoteTemporary(std::intptr_t, const std::filesystem::path& name, std::intptr_t file) {
+int NoteTemporary(std::intptr_t /*folder*/, const std::filesystem::path& name, std::intptr_t file) {
     const std::wstring& path = name.native();
     if (path.size() >= std::size(TNote{}.path)) return -1;
     for (size_t k = 0; k < kNoteCount; ++k) {

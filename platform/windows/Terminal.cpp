@@ -188,7 +188,7 @@ void GuardStandardStreams() {
     WriteErrorsToConsole();
 }
 
-std::vector<std::string> CommandLineArguments(int, char**) {
+std::vector<std::string> CommandLineArguments(int /*argc*/, char** /*argv*/) {
     int count = 0;
     wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     std::vector<std::string> args;

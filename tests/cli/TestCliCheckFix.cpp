@@ -152,7 +152,7 @@ TEST_F(CliCheckFixTest, EncipheredFileIsFixedOnlyWithItsKey) {
     const fs::path file = temp / "enc.obd";
     // "ポ" is 0x83 0x7C: its second byte is "|".
     TLineList lines = {"{SSound:a.wav}", TAnsiText::FromBytes("plain \x83|")};
-    TCrypt encipher(CryptMode::Encipher);
+    TCrypt encipher(TCryptMode::Encipher);
     encipher.SetKey(TAnsiView::FromBytes(kSickKey));
     ProcessListReference(encipher, lines);
     const std::string original = JoinLines(lines);
@@ -171,7 +171,7 @@ TEST_F(CliCheckFixTest, EncipheredFileIsFixedOnlyWithItsKey) {
     const std::vector<std::string> fixed = SplitCrlf(ReadBytes(file));
     ASSERT_EQ(fixed.size(), 3u);
     EXPECT_EQ(fixed[0], BytesOf(lines[0]));
-    TCrypt decipher(CryptMode::Decipher);
+    TCrypt decipher(TCryptMode::Decipher);
     decipher.SetKey(TAnsiView::FromBytes(kSickKey));
     EXPECT_EQ(decipher.TransformText(TAnsiView::FromBytes(fixed[1])).Bytes(), "{SoundS:a.wav}");
     EXPECT_EQ(decipher.TransformText(TAnsiView::FromBytes(fixed[2])).Bytes(), "plain \x83|");

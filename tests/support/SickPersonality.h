@@ -96,7 +96,7 @@ inline void WriteThirdControlFile(const std::filesystem::path& folder) {
     // "こんにちは{x}" in UTF-8.
     WriteBytes(folder / "sick" / "u8.obd", "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF{x}\r\n");
     TLineList twice = {"{$:x}"};
-    TCrypt crypt(CryptMode::Encipher);
+    TCrypt crypt(TCryptMode::Encipher);
     crypt.SetKey(TAnsiView::FromBytes(kSickKey));
     ProcessListReference(crypt, twice);
     ProcessListReference(crypt, twice);
@@ -150,7 +150,7 @@ inline void WriteSickPersonality(const std::filesystem::path& folder) {
     WriteBytes(folder / "sick" / "a1.obd", std::string("fine\r\nbad\0rest\r\n", 16));
     WriteBytes(folder / "sick" / "a2.obd", "\xEF\xBB\xBFhello\r\n");
     TLineList enciphered = {"plain {$:name}", "\"a.*\",\"b\""};
-    TCrypt crypt(CryptMode::Encipher);
+    TCrypt crypt(TCryptMode::Encipher);
     crypt.SetKey(TAnsiView::FromBytes(kSickKey));
     ProcessListReference(crypt, enciphered);
     WriteBytes(folder / "sick" / "b1.obd", JoinLines(enciphered));

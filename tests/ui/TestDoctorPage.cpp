@@ -318,7 +318,7 @@ TEST_F(DoctorPageTest, AnEncipheredFileIsCheckedWithItsKeyNotedWithoutOneAndRefu
     // A file enciphered with the sick personality's key, with a withdrawn tag.
     const fs::path enciphered = temp / "enciphered.obd";
     TLineList lines = {"plain", "{AutoStudy}"};
-    TCrypt crypt(CryptMode::Encipher);
+    TCrypt crypt(TCryptMode::Encipher);
     crypt.SetKey(TAnsiView::FromBytes(kSickKey));
     ProcessListReference(crypt, lines);
     WriteBytes(enciphered, JoinLines(lines));

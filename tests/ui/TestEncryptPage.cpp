@@ -77,7 +77,7 @@ QString Shown(const fs::path& path) {
 // `key`, or kept unchanged as the backup.
 std::string Enciphered(const std::string& bytes, TAnsiView key) {
     TLineList lines = SplitLines(bytes).lines;
-    TCrypt crypt(CryptMode::Encipher);
+    TCrypt crypt(TCryptMode::Encipher);
     crypt.SetKey(key);
     ProcessListReference(crypt, lines);
     return JoinLines(lines);
@@ -537,7 +537,7 @@ TEST_F(EncryptPageTest, WrongKeyIsAskedBeforeDeciphering) {
             EXPECT_EQ(prompts.errors, QStringList());
             EXPECT_EQ(ReadBytes(files / "a.bak"), enciphered);
             TLineList lines = SplitLines(enciphered).lines;
-            TCrypt crypt(CryptMode::Decipher);
+            TCrypt crypt(TCryptMode::Decipher);
             crypt.SetKey("wrong");
             ProcessListReference(crypt, lines);
             EXPECT_EQ(ReadBytes(a), JoinLines(lines)) << "deciphered as asked, with the key typed";

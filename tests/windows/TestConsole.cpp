@@ -115,7 +115,7 @@ protected:
     static std::string Screen() {
         CONSOLE_SCREEN_BUFFER_INFO info{};
         ::GetConsoleScreenBufferInfo(screen_, &info);
-        const std::size_t width = static_cast<std::size_t>(info.dwSize.X);
+        const auto width = static_cast<std::size_t>(info.dwSize.X);
         std::u16string cells(width * 4, u' ');
         DWORD read = 0;
         ::ReadConsoleOutputCharacterW(screen_, reinterpret_cast<wchar_t*>(cells.data()),

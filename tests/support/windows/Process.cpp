@@ -51,7 +51,9 @@ TProcessResult RunProgram(const std::string& program, const std::vector<std::str
     if (!options.environment.empty() || options.unprivileged)
         throw std::logic_error("RunProgram: environment and unprivileged runs are POSIX only");
     TempFolder io;
-    const auto in = io / "stdin", out = io / "stdout", err = io / "stderr";
+    const auto in = io / "stdin";
+    const auto out = io / "stdout";
+    const auto err = io / "stderr";
     WriteBytes(in, input);
 
     std::wstring commandLine = Quoted(Wide(program));
