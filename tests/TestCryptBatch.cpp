@@ -430,7 +430,7 @@ TEST_F(CryptBatchTest, AFailureWhileASyncIsInFlightEndsTheBatchWhole) {
             fs::remove(fs::path(files[k]).replace_extension(".bak"));
             bool cut = false;
             std::string bytes =
-                Crlf(Process(CryptMode::Encipher, "key", TLineList::FromText("line " + std::to_string(k), cut)));
+                Crlf(Process(TCryptMode::Encipher, "key", TLineList::FromText("line " + std::to_string(k), cut)));
             if (k == c.foreign) bytes = "encryptedXyz" + bytes.substr(bytes.find('\r'));
             WriteBytes(files[k], bytes);
             before.push_back(bytes);
@@ -456,7 +456,7 @@ TEST_F(CryptBatchTest, AFailureWhileASyncIsInFlightEndsTheBatchWhole) {
         });
         std::string message;
         try {
-            RunCryptBatch(files, CryptMode::Decipher, "key", questioned);
+            RunCryptBatch(files, TCryptMode::Decipher, "key", questioned);
         } catch (const Exception& e) {
             message = e.Message();
         }

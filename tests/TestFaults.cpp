@@ -506,7 +506,7 @@ TEST_F(Faults, AnInterruptWhileASyncIsInFlightLeavesNothingBehind) {
                     std::this_thread::sleep_for(std::chrono::seconds(10));
                 });
                 SilentCryptHost cryptHost;
-                RunCryptBatch(files, CryptMode::Encipher, "key", cryptHost);
+                RunCryptBatch(files, TCryptMode::Encipher, "key", cryptHost);
             });
             EXPECT_EQ(outcome, "child ended with status " + std::to_string(signal));
             EXPECT_TRUE(fs::exists(blocked)) << "the worker blocks the interrupts";
