@@ -11,7 +11,7 @@
 #include "check/ShownText.h"
 #include "core/CoreTexts.h"
 #include "core/Crypt.h"
-#include "core/CryptBatch.h"
+#include "encrypt/CryptBatch.h"
 #include "platform/FileErrors.h"
 #include "platform/FileIO.h"
 #include "platform/LineFiles.h"

@@ -7,10 +7,10 @@
 #include "cli/Console.h"
 #include "cli/ExitStatus.h"
 #include "convert/ConversionRun.h"
-#include "core/ProgramFolder.h"
-#include "core/Settings.h"
 #include "platform/FileErrors.h"
 #include "platform/Paths.h"
+#include "settings/ProgramFolder.h"
+#include "settings/Settings.h"
 #include "text/FillText.h"
 
 namespace fs = std::filesystem;

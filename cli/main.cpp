@@ -16,12 +16,12 @@
 #include "cli/ExitStatus.h"
 #include "cli/LayoutCommand.h"
 #include "core/OrbelConfig.h"
-#include "core/Settings.h"
-#include "platform/ErrorReport.h"
 #include "platform/FileErrors.h"
 #include "platform/FileSystem.h"
 #include "platform/Signals.h"
 #include "platform/Terminal.h"
+#include "settings/Settings.h"
+#include "text/ErrorReport.h"
 #include "text/FillText.h"
 
 using namespace orbel;

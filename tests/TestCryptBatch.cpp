@@ -4,7 +4,7 @@
 #include <optional>
 #include <random>
 
-#include "core/CryptBatch.h"
+#include "encrypt/CryptBatch.h"
 #include "platform/FileErrors.h"
 #include "platform/FileIO.h"
 #include "platform/NativePath.h"

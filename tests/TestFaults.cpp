@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "convert/ConversionRun.h"
-#include "core/CryptBatch.h"
+#include "encrypt/CryptBatch.h"
 #include "platform/FileErrors.h"
 #include "platform/FileIO.h"
 #include "platform/FileSystem.h"

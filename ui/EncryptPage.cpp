@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/CryptBatch.h"
-#include "core/FileList.h"
+#include "encrypt/CryptBatch.h"
+#include "encrypt/FileList.h"
 #include "platform/FileIO.h"
 #include "text/FillText.h"
 #include "ui/Anchors.h"

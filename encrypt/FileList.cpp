@@ -1,4 +1,4 @@
-#include "core/FileList.h"
+#include "encrypt/FileList.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "core/CryptBatch.h"
+#include "encrypt/CryptBatch.h"
 
 #include <functional>
 #include <optional>
