@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/CoreTexts.h"
+#include "encrypt/EncryptTexts.h"
 #include "platform/FileErrors.h"
 #include "text/Blanks.h"
 #include "text/FillText.h"

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CoreTexts.h"
 #include "core/Crypt.h"
 #include "core/OrbelErrors.h"
+#include "encrypt/EncryptTexts.h"
 
 namespace orbel {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/CoreTexts.h"
+#include "encrypt/EncryptTexts.h"
 #include "platform/FileErrors.h"
 #include "platform/FileIO.h"
 #include "platform/LineFiles.h"

@@ -1,6 +1,6 @@
 #include "settings/ProgramFolder.h"
 
-#include "core/CoreTexts.h"
+#include "encrypt/EncryptTexts.h"
 #include "platform/UserFolders.h"
 #include "settings/Settings.h"
 #include "text/Exception.h"

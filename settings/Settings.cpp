@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CoreTexts.h"
+#include "encrypt/EncryptTexts.h"
 #include "platform/FileErrors.h"
 #include "platform/FileIO.h"
 #include "platform/NativePath.h"

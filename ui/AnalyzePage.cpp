@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreTexts.h"
 #include "core/LayoutScript.h"
 #include "core/ScriptLines.h"
+#include "encrypt/EncryptTexts.h"
 #include "text/Blanks.h"
 #include "text/CodePage932.h"
 #include "ui/Anchors.h"
