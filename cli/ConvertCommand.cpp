@@ -8,7 +8,7 @@
 #include "cli/ExitStatus.h"
 #include "convert/ConversionRun.h"
 #include "platform/FileErrors.h"
-#include "platform/Paths.h"
+#include "platform/NativePath.h"
 #include "settings/ProgramFolder.h"
 #include "settings/Settings.h"
 #include "text/FillText.h"

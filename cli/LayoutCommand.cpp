@@ -10,8 +10,8 @@
 #include "cli/ExitStatus.h"
 #include "cli/InputText.h"
 #include "core/LayoutScript.h"
+#include "core/OrbelErrors.h"
 #include "core/ScriptLines.h"
-#include "encrypt/EncryptTexts.h"
 #include "text/CodePage932.h"
 #include "text/FillText.h"
 #include "text/Unicode.h"
@@ -119,8 +119,8 @@ int LayoutCommand(const std::vector<std::string>& args) {
     try {
         LayoutScriptInPieces(first, [&](std::u16string_view piece) { printer.Print(piece); });
         printer.Finish();
-    } catch (const EInvalidOrbelScript&) {
-        PrintText(std::cerr, std::string(kBracesNotClosedMessage));
+    } catch (const EInvalidOrbelScript& error) {
+        PrintText(std::cerr, error.Message());
         return kExitFailed;
     }
     return kExitDone;

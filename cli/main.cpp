@@ -23,6 +23,7 @@
 #include "settings/Settings.h"
 #include "text/ErrorReport.h"
 #include "text/FillText.h"
+#include "text/TextTexts.h"
 
 using namespace orbel;
 using namespace orbel::cli;

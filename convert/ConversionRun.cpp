@@ -14,6 +14,7 @@
 #include "platform/FileIO.h"
 #include "platform/FileSystem.h"
 #include "platform/LineFiles.h"
+#include "platform/NativePath.h"
 #include "platform/Paths.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SameName.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "encrypt/EncryptTexts.h"
-#include "platform/FileErrors.h"
+#include "core/CoreTexts.h"
 #include "text/Blanks.h"
 #include "text/FillText.h"
+#include "text/LimitText.h"
 #include "text/LineBreaks.h"
 
 namespace orbel {
@@ -42,7 +42,7 @@ bool OpensOut(std::u16string_view text, std::size_t at) {
 }
 
 void CheckBracesClose(std::u16string_view text) {
-    if (UnclosedBrace(text)) throw EInvalidOrbelScript("braces do not close");
+    if (UnclosedBrace(text)) throw EInvalidOrbelScript();
 }
 
 // Sizes the result without building it, and gives up as soon as it passes

@@ -1,8 +1,8 @@
 #include "settings/ProgramFolder.h"
 
-#include "encrypt/EncryptTexts.h"
 #include "platform/UserFolders.h"
 #include "settings/Settings.h"
+#include "settings/SettingsTexts.h"
 #include "text/Exception.h"
 
 namespace fs = std::filesystem;

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "encrypt/EncryptTexts.h"
 #include "platform/FileErrors.h"
 #include "platform/FileIO.h"
 #include "platform/NativePath.h"
 #include "platform/UserFolders.h"
+#include "settings/SettingsTexts.h"
 #include "text/FillText.h"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/NativePath.h"
 #include "platform/Paths.h"
 #include "platform/SameName.h"
 #include "tests/support/AnsiTestText.h"

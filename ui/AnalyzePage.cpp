@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/LayoutScript.h"
+#include "core/OrbelErrors.h"
 #include "core/ScriptLines.h"
-#include "encrypt/EncryptTexts.h"
 #include "text/Blanks.h"
 #include "text/CodePage932.h"
 #include "ui/Anchors.h"
@@ -103,8 +103,8 @@ void TFormMain::BtnAnalyzeClick() {
     std::u16string laidOut;
     try {
         laidOut = LayoutScript(line);
-    } catch (const EInvalidOrbelScript&) {
-        prompts_.Message(QString::fromUtf8(kBracesNotClosedMessage.data(), kBracesNotClosedMessage.size()));
+    } catch (const EInvalidOrbelScript& error) {
+        prompts_.Message(QString::fromUtf8(error.Message()));
         return;
     }
     // setPlainText makes each CR LF of the layout one line break of the memo.
