@@ -72,11 +72,11 @@ const std::u16string& TwiceConvertedWildcard() {
 // character at all decode to lone surrogates.
 bool IsStrayByte(char16_t c) {
     static const std::u16string stray = Cp932ToUnicode(TAnsiView::FromBytes("\x80\xA0\xFD\xFE\xFF"));
-    return (c >= 0xDC80 && c <= 0xDCFF) || stray.find(c) != std::u16string::npos;
+    return IsKeptByte(c) || stray.find(c) != std::u16string::npos;
 }
 
 unsigned StrayByteValue(char16_t c) {
-    if (c >= 0xDC80 && c <= 0xDCFF) return c - 0xDC00u;
+    if (IsKeptByte(c)) return KeptByteValue(c);
     return static_cast<unsigned char>(UnicodeToCp932(std::u16string_view(&c, 1)).Bytes().front());
 }
 

@@ -46,7 +46,7 @@ void TLineDecoder::Take(TAnsiView piece) {
     // trail byte may begin the next piece.
     std::u16string characters = Cp932ToUnicode(TAnsiView::FromBytes(joined));
     const auto last = joined.empty() ? 0 : static_cast<unsigned char>(joined.back());
-    if (!joined.empty() && IsCp932LeadByte(last) && characters.back() == 0xDC00 + last) {
+    if (!joined.empty() && IsCp932LeadByte(last) && characters.back() == KeptByteCharacter(last)) {
         characters.pop_back();
         carry_ = joined.substr(joined.size() - 1);
     }

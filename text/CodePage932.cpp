@@ -14,8 +14,6 @@ namespace {
 
 #include "text/cp932_table.inc"
 
-constexpr char16_t kEscapeBase = 0xDC00;
-
 bool IsTrailByte(unsigned char b) {
     return b >= 0x40 && b <= 0xFC && b != 0x7F;
 }
@@ -40,7 +38,7 @@ const std::array<uint16_t, 0x10000>& EncodeTable() {
 }
 
 bool IsEscapedByte(char16_t u) {
-    return u >= kEscapeBase + 0x80 && u <= kEscapeBase + 0xFF;
+    return IsKeptByte(u);
 }
 
 // Writes the code of `u` at `out`, which has room for two bytes, and returns
@@ -51,7 +49,7 @@ char* WriteCode(char* out, char16_t u, const std::array<uint16_t, 0x10000>& tabl
         return out + 1;
     }
     if (IsEscapedByte(u)) {
-        *out = static_cast<char>(u - kEscapeBase);
+        *out = static_cast<char>(KeptByteValue(u));
         return out + 1;
     }
     const uint16_t code = table[u];
@@ -85,11 +83,11 @@ std::u16string Cp932ToUnicode(TAnsiView text) {
                     continue;
                 }
             }
-            *o++ = kEscapeBase + b;
+            *o++ = KeptByteCharacter(b);
             continue;
         }
         const char16_t u = kCp932Single[b];
-        *o++ = u != 0 ? u : kEscapeBase + b;
+        *o++ = u != 0 ? u : KeptByteCharacter(b);
     }
     out.resize(o - out.data());
     return out;
