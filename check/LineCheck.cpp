@@ -242,19 +242,10 @@ private:
         size_t marks_ = 0;
     };
 
-    // ".gif" in any case of its ASCII letters, as the conversion replaces
-    // it, where it ends a name.
+    // Each ".gif" the conversion would make ".bmp" (FindGifExtension).
     void GifNames() {
-        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-        const auto isNameCharacter = [](char16_t c) {
-            return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-        };
-        for (size_t i = text_.find(u'.'); i != std::u16string_view::npos && i + 4 <= text_.size();
-             i = text_.find(u'.', i + 1)) {
-            const bool gif = lower(text_[i + 1]) == u'g' && lower(text_[i + 2]) == u'i' && lower(text_[i + 3]) == u'f';
-            if (gif && (i + 4 == text_.size() || !isNameCharacter(text_[i + 4])))
-                Add(i, kGifImage).edits.push_back({i + 1, 4, ".bmp"});
-        }
+        for (size_t i = FindGifExtension(text_); i != std::u16string_view::npos; i = FindGifExtension(text_, i + 1))
+            Add(i, kGifImage).edits.push_back({i + 1, kBmpExtension.size(), std::string(kBmpExtension)});
     }
 
     // A stray byte (see IsStrayByte), and a control character: DEL, a tab

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "convert/ConversionRules.h"
 #include "convert/ConversionTables.h"
 #include "convert/ConvertTexts.h"
 #include "convert/LineConverter.h"
@@ -239,12 +240,9 @@ void TakeBasicFields(const TLineList& lines, TRunState& run) {
 
 // In place: ".bmp" takes as many bytes as ".gif".
 void ReplaceGifWithBmp(std::span<char> line) {
-    constexpr std::string_view kBmp = ".bmp";
     const std::string_view bytes(line.data(), line.size());
-    const auto lower = [&](size_t k) { return static_cast<char>(bytes[k] | 0x20); };
-    for (size_t i = bytes.find('.'); i != std::string_view::npos && i + 4 <= bytes.size(); i = bytes.find('.', i + 1))
-        if (lower(i + 1) == 'g' && lower(i + 2) == 'i' && lower(i + 3) == 'f')
-            std::ranges::copy(kBmp, line.begin() + static_cast<std::ptrdiff_t>(i));
+    for (size_t i = FindGifExtension(bytes); i != std::string_view::npos; i = FindGifExtension(bytes, i + 1))
+        std::ranges::copy(kBmpExtension, line.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void FindInput(const fs::path& inputFolder, const std::u16string& dataFolder, TSlot& slot) {
