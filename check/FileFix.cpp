@@ -99,8 +99,9 @@ public:
     void Rewrite(const fs::path& path, TLineReader& reader, TAtomicFile& result) override {
         const std::string file = DisplayPath(path);
         TFixGathering found(options_);
-        if (Check(path, found) != TFileStatus::Checked) RefuseEntry(*this, kFixEncipheredText, {file});
-        if (found.Blocked()) RefuseEntry(*this, kFixBlockedText, {file});
+        if (Check(path, found) != TFileStatus::Checked)
+            RefuseEntry(*this, TCryptRefusal::FixEnciphered, kFixEncipheredText, {file});
+        if (found.Blocked()) RefuseEntry(*this, TCryptRefusal::FixBlocked, kFixBlockedText, {file});
         const std::vector<TEdit> edits = found.Edits();
         fixes_ = found.Fixes();
         auto next = edits.begin();
@@ -113,7 +114,7 @@ public:
                              ? std::string_view("\r\n")
                              : BreakBytes(reader.LastBreak()));
         }
-        if (reader.CutAtNul()) RefuseEntry(*this, kNulInFileText, {file});
+        if (reader.CutAtNul()) RefuseEntry(*this, TCryptRefusal::NulInFile, kNulInFileText, {file});
     }
 
     void Done(const fs::path& path) override { fixed_(path, fixes_); }
@@ -138,7 +139,9 @@ private:
         if (!crypt_) return ApplyLineEdits(line, edits, false);
         const TAnsiText plain = ApplyLineEdits(crypt_->decipher.TransformText(line), edits, false);
         // Enciphered, such a byte could turn into a line break.
-        if (HasControlByte(plain)) RefuseEntry(*this, kControlByteInLineText, {file, std::to_string(number)});
+        if (HasControlByte(plain))
+            RefuseEntry(*this, TCryptRefusal::ControlByteInLine, kControlByteInLineText,
+                        {file, std::to_string(number)});
         return crypt_->encipher.TransformText(plain);
     }
 

@@ -30,7 +30,7 @@ public:
     void ShowStatus(const std::string& text) override { PrintText(std::cout, text); }
     void ShowMessage(const std::string& /*text*/) override {}
     bool ConfirmKeyMismatch(const std::string& file) override {
-        if (!force_) throw ECryptRefused(FillText(kKeyMismatchNeedsForceText, {file}));
+        if (!force_) throw ECryptRefused(TCryptRefusal::KeyMismatch, FillText(kKeyMismatchNeedsForceText, {file}));
         return true;
     }
 
@@ -83,7 +83,7 @@ const TCommandUsage kDecryptUsage = {
 int CryptCommand(CryptMode mode, const std::vector<std::string>& args) {
     const TArguments parsed(args, mode == CryptMode::Encipher ? kEncryptUsage : kDecryptUsage);
     const std::vector<fs::path> files = ListedFiles(parsed);
-    const TAnsiText key = files.empty() ? TAnsiText() : ReadKey(parsed.Value("--key-file"));
+    const TAnsiText key = KeyForBatch(files, [&] { return ReadKey(parsed.Value("--key-file")); });
     TConsoleCryptHost host(parsed.Has("--force"));
     return RunCryptBatch(files, mode, key, host) == TBatchOutcome::Finished ? kExitDone : kExitFailed;
 }

@@ -76,7 +76,7 @@ TAnsiView TrimBlanksAndNuls(TAnsiView text) {
 }
 
 [[noreturn]] void RefuseNul(const fs::path& path) {
-    throw EConversionRefused(FillText(kInputHasNulText, {DisplayPath(path)}));
+    throw EConversionRefused(TConversionRefusal::InputHasNul, FillText(kInputHasNulText, {DisplayPath(path)}));
 }
 
 TLineList LoadWhole(const fs::path& path) {
@@ -93,7 +93,7 @@ TWriteRules OutputRules() {
 }
 
 [[noreturn]] void RefuseOutside(const std::string& shown) {
-    throw EConversionRefused(FillText(kOutputOutsideText, {shown}));
+    throw EConversionRefused(TConversionRefusal::OutputOutside, FillText(kOutputOutsideText, {shown}));
 }
 
 // Output names must stay inside the program folder.
@@ -132,15 +132,18 @@ std::string OutputSubject(const TRunState& run, size_t k) {
 // part, and the control file's.
 void RefuseNamesWindowsCannotHave(const TRunState& run, const std::u16string& controlName) {
     if (const TWindowsNameCheck check = CheckWindowsName(run.dataFolder); check.fault != TWindowsNameFault::None)
-        throw EConversionRefused(FillText(kDataFolderNameRefusedText, {Shown(run.dataFolder), NameFaultReason(check)}));
+        throw EConversionRefused(TConversionRefusal::DataFolderName,
+                                 FillText(kDataFolderNameRefusedText, {Shown(run.dataFolder), NameFaultReason(check)}));
     for (size_t k = 0; k < kSlotCount; ++k) {
         const std::u16string& name = run.slots[k].outputName;
         if (const TWindowsNameCheck check = CheckWindowsName(name); check.fault != TWindowsNameFault::None)
             throw EConversionRefused(
+                TConversionRefusal::SlotName,
                 FillText(kSlotNameRefusedText, {OutputSubject(run, k), Shown(name), NameFaultReason(check)}));
     }
     if (const TWindowsNameCheck check = CheckWindowsComponent(controlName); check.fault != TWindowsNameFault::None)
-        throw EConversionRefused(FillText(kControlNameRefusedText, {Shown(controlName), NameFaultReason(check)}));
+        throw EConversionRefused(TConversionRefusal::ControlName,
+                                 FillText(kControlNameRefusedText, {Shown(controlName), NameFaultReason(check)}));
 }
 
 bool IsInside(const fs::path& path, const fs::path& folder) {
@@ -160,6 +163,7 @@ fs::path RealPath(const fs::path& path) {
 void RefuseLinkedOutput(const fs::path& output, const fs::path& programFolder) {
     if (const auto link = LinkRefusalAt(output))
         throw EConversionRefused(
+            link->loop ? TConversionRefusal::OutputLinkLoop : TConversionRefusal::OutputLink,
             FillText(link->loop ? kOutputLinkLoopText : kOutputLinkText, {DisplayPath(output), link->reason}));
     const fs::path folder = RealPath(output.parent_path());
     // NOLINTNEXTLINE(readability-suspicious-call-argument): the output's folder is the path asked about
@@ -180,8 +184,9 @@ void RefuseCollidingOutputs(const TRunState& run, const std::vector<TPlannedOutp
         for (size_t j = 0; j < k; ++j)
             if (SameFile(outputs[j].path, outputs[k].path) ||
                 WindowsNameKey(outputs[j].name) == WindowsNameKey(outputs[k].name))
-                throw EConversionRefused(FillText(
-                    kOutputsCollideText, {OutputSubject(run, j), OutputSubject(run, k), DisplayPath(outputs[k].path)}));
+                throw EConversionRefused(TConversionRefusal::OutputsCollide,
+                                         FillText(kOutputsCollideText, {OutputSubject(run, j), OutputSubject(run, k),
+                                                                        DisplayPath(outputs[k].path)}));
 }
 
 // Locks the folders the run writes into, so that no other run changes them
@@ -191,10 +196,14 @@ void RefuseCollidingOutputs(const TRunState& run, const std::vector<TPlannedOutp
 // holds an output again is named to the author, who alone can tell which
 // of the two to keep.
 void LockFolder(TFolderLocks& locks, const fs::path& folder) {
-    if (!locks.Lock(folder)) throw EConversionRefused(FillText(kFolderBusyText, {DisplayPath(folder)}));
+    if (!locks.Lock(folder))
+        throw EConversionRefused(TConversionRefusal::FolderBusy, FillText(kFolderBusyText, {DisplayPath(folder)}));
     for (const TKeptLeftover& left : RecoverKeptFiles(folder)) {
-        if (left.from.empty()) throw EConversionRefused(FillText(kKeptOldFileLeftText, {DisplayPath(left.kept)}));
-        throw EConversionRefused(FillText(kKeptOutputLeftText, {DisplayPath(left.kept), DisplayPath(left.from)}));
+        if (left.from.empty())
+            throw EConversionRefused(TConversionRefusal::KeptFileLeft,
+                                     FillText(kKeptOldFileLeftText, {DisplayPath(left.kept)}));
+        throw EConversionRefused(TConversionRefusal::KeptFileLeft,
+                                 FillText(kKeptOutputLeftText, {DisplayPath(left.kept), DisplayPath(left.from)}));
     }
 }
 
@@ -212,9 +221,12 @@ void RefuseLongNames(const fs::path& programFolder, const fs::path& relative, co
 void RefuseMissingProgramFolder(const fs::path& programFolder) {
     std::error_code ec;
     const fs::file_status status = fs::status(programFolder, ec);
-    if (!fs::exists(status)) throw EConversionRefused(FillText(kNoProgramFolderText, {DisplayPath(programFolder)}));
+    if (!fs::exists(status))
+        throw EConversionRefused(TConversionRefusal::NoProgramFolder,
+                                 FillText(kNoProgramFolderText, {DisplayPath(programFolder)}));
     if (!fs::is_directory(status))
-        throw EConversionRefused(FillText(kProgramFolderNotFolderText, {DisplayPath(programFolder)}));
+        throw EConversionRefused(TConversionRefusal::ProgramFolderNotFolder,
+                                 FillText(kProgramFolderNotFolderText, {DisplayPath(programFolder)}));
 }
 
 bool HasBalloonSettings(const TLineList& lines) {
@@ -276,7 +288,9 @@ void ConvertSlot(TConversionHost& host, bool replaceGif, TSlot& slot, TAtomicFil
 // The run must never write over one of the files it read.
 void RefuseOverwritingInput(const fs::path& output, const std::vector<fs::path>& inputs) {
     for (const fs::path& input : inputs)
-        if (SameFile(output, input)) throw EConversionRefused(FillText(kOutputIsInputText, {DisplayPath(output)}));
+        if (SameFile(output, input))
+            throw EConversionRefused(TConversionRefusal::OutputIsInput,
+                                     FillText(kOutputIsInputText, {DisplayPath(output)}));
 }
 
 // Each key on a line of its own, then its value.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <random>
 
 #include "convert/ConversionRun.h"
@@ -50,6 +51,16 @@ protected:
 
     static size_t FilesIn(const fs::path& folder) {
         return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    }
+
+    // The kind of the run's refusal; nothing when it is not refused.
+    std::optional<TConversionRefusal> RefusalOf(TConversionHost& runHost) {
+        try {
+            ConversionRun(request, runHost);
+        } catch (const EConversionRefused& e) {
+            return e.Kind();
+        }
+        return std::nullopt;
     }
 };
 
@@ -200,7 +211,7 @@ TEST_F(ConversionRunTest, RefusesBeforeWritingAnything) {
         auto basic = WorkedBasic();
         basic[c.line] = c.value;
         WriteBasic(basic);
-        EXPECT_THROW(ConversionRun(request, host), EConversionRefused);
+        EXPECT_EQ(RefusalOf(host), TConversionRefusal::OutputOutside);
         EXPECT_EQ(FilesIn(prog), 0u);
         EXPECT_EQ(FilesIn(temp.Path()), 2u);
     }
@@ -217,6 +228,7 @@ TEST_F(ConversionRunTest, RefusesToWriteOverItsInputs) {
         ConversionRun(request, host);
         FAIL();
     } catch (const EConversionRefused& e) {
+        EXPECT_EQ(e.Kind(), TConversionRefusal::OutputIsInput);
         EXPECT_NE(std::string(e.what()).find((in / "sample" / "talk.obd").string()), std::string::npos);
     }
     EXPECT_EQ(ReadBytes(in / "sample" / "talk.obd"), Sjis("{$x}\n"));
@@ -227,13 +239,13 @@ TEST_F(ConversionRunTest, RefusesToWriteOverItsInputs) {
     request.basicFile = in / "sample.obc";
     basic[3] = "talk.txt";
     WriteBytes(in / "sample.obc", Crlf(basic));
-    EXPECT_THROW(ConversionRun(request, host), EConversionRefused);
+    EXPECT_EQ(RefusalOf(host), TConversionRefusal::OutputIsInput);
     EXPECT_EQ(ReadBytes(in / "sample.obc"), Crlf(basic));
 }
 
 TEST_F(ConversionRunTest, RefusesFilesCutByNul) {
     WriteBytes(in / "sample.txt", Crlf(WorkedBasic()) + std::string("\0tail\r\n", 7));
-    EXPECT_THROW(ConversionRun(request, host), EConversionRefused);
+    EXPECT_EQ(RefusalOf(host), TConversionRefusal::InputHasNul);
 
     WriteBasic(WorkedBasic());
     WriteBytes(in / "sample" / "b2.txt", std::string("a\r\nb\0c\r\n", 8));
@@ -241,6 +253,7 @@ TEST_F(ConversionRunTest, RefusesFilesCutByNul) {
         ConversionRun(request, host);
         FAIL();
     } catch (const EConversionRefused& e) {
+        EXPECT_EQ(e.Kind(), TConversionRefusal::InputHasNul);
         EXPECT_NE(std::string(e.what()).find("b2.txt"), std::string::npos);
     }
     EXPECT_EQ(FilesIn(prog), 0u);
@@ -273,6 +286,7 @@ TEST_F(ConversionRunTest, CollidingOutputsAreRefusedNamingBothSlots) {
             ConversionRun(request, host);
             ADD_FAILURE() << "no refusal";
         } catch (const EConversionRefused& e) {
+            EXPECT_EQ(e.Kind(), TConversionRefusal::OutputsCollide);
             const char* keys[] = {"data02", "dataa1", "dataa2", "datab1", "datab2", "datac1", "datac2"};
             const std::string expected = std::string(keys[c.first - 3]) + " (" + c.firstName + ") と " +
                                          keys[c.second - 3] + " (" + c.secondName + ") の出力ファイル ";
@@ -323,6 +337,7 @@ TEST_F(ConversionRunTest, ControlCharactersInNamesAreShownVisibly) {
         ConversionRun(request, host);
         ADD_FAILURE() << "no refusal";
     } catch (const EConversionRefused& e) {
+        EXPECT_EQ(e.Kind(), TConversionRefusal::SlotName);
         EXPECT_EQ(e.Message(),
                   "data02 (\\x1b[2Jtalk\\x7f.txt) の出力ファイル名 \\x1b[2Jtalk\\x7f.obd は制御文字 "
                   "\\x1b を含むため書き出せません");
@@ -334,6 +349,7 @@ TEST_F(ConversionRunTest, ControlCharactersInNamesAreShownVisibly) {
         ConversionRun(request, host);
         ADD_FAILURE() << "no refusal";
     } catch (const EConversionRefused& e) {
+        EXPECT_EQ(e.Kind(), TConversionRefusal::OutputOutside);
         EXPECT_EQ(e.Message(), "出力先 ..\\\\x1b]0;title\\x07.obd はプログラムのフォルダの外を指すため書き出せません");
     }
 }
@@ -421,7 +437,7 @@ TEST_F(ConversionRunTest, ConvertedFilesWaitAsTemporariesThatOnlyOkPutsInPlace) 
     // every temporary.
     const auto untouched = Contents(prog);
     WriteBytes(in / "sample" / "c2.dat", std::string("a\r\nb\0c\r\n", 8));
-    EXPECT_THROW(ConversionRun(request, peeking), EConversionRefused);
+    EXPECT_EQ(RefusalOf(peeking), TConversionRefusal::InputHasNul);
     EXPECT_EQ(Contents(prog), untouched);
 }
 
@@ -537,6 +553,7 @@ TEST_F(ConversionRunTest, NamesWindowsCannotCreateAreRefusedBeforeAnything) {
             ConversionRun(request, host);
             ADD_FAILURE() << "no refusal";
         } catch (const EConversionRefused& e) {
+            EXPECT_EQ(e.Kind(), c.line == 2 ? TConversionRefusal::DataFolderName : TConversionRefusal::SlotName);
             EXPECT_EQ(e.Message(), c.message);
         }
         EXPECT_TRUE(host.confirmations.empty());
@@ -559,6 +576,7 @@ TEST_F(ConversionRunTest, NamesWindowsCannotCreateAreRefusedBeforeAnything) {
             ConversionRun(request, host);
             ADD_FAILURE() << "no refusal";
         } catch (const EConversionRefused& e) {
+            EXPECT_EQ(e.Kind(), TConversionRefusal::ControlName);
             EXPECT_EQ(e.Message(), message);
         }
         EXPECT_EQ(Contents(prog), before);
@@ -633,6 +651,7 @@ TEST_F(ConversionRunTest, OldOutputsAKilledCommitKeptArePutBackOrNamed) {
         ConversionRun(request, host);
         FAIL() << "a kept old output whose name is taken again is named";
     } catch (const EConversionRefused& e) {
+        EXPECT_EQ(e.Kind(), TConversionRefusal::KeptFileLeft);
         EXPECT_EQ(e.Message(), "中断された変換が残した古い出力ファイル " + (kept / "a1.obd").string() + " (" +
                                    (out / "a1.obd").string() +
                                    " の元の内容) があるため書き出せません。中身を確かめて、要るなら移し、"

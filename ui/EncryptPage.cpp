@@ -219,8 +219,7 @@ void TFormMain::ButtonEncryptSaveListClick() {
 void TFormMain::BtnEncryptClick() {
     const std::vector<fs::path> files = EntryPaths(*ListEncrypt);
     const CryptMode mode = RadioGroupCrypt->ItemIndex() == 0 ? CryptMode::Encipher : CryptMode::Decipher;
-    // An empty list is reported before the key is looked at.
-    const TAnsiText key = files.empty() ? TAnsiText() : CryptKeyBytes(EditEncryptKey->text().toStdU16String());
+    const TAnsiText key = KeyForBatch(files, [&] { return CryptKeyBytes(EditEncryptKey->text().toStdU16String()); });
     TFormCryptHost host(*this, prompts_);
     RunLongWork([&] { RunCryptBatch(files, mode, key, host); });
 }
