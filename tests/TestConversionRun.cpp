@@ -8,6 +8,7 @@
 #include "convert/ConversionRun.h"
 #include "platform/FileErrors.h"
 #include "platform/Paths.h"
+#include "tests/support/ConversionFixture.h"
 #include "tests/support/FakeConversionHost.h"
 #include "tests/support/Personality.h"
 #include "tests/support/TempFolder.h"
@@ -22,26 +23,8 @@ const std::string kConfirmation = "データファイルの解析が終わりま
 const std::string kWritten =
     "書き込みが終了しました。後はReferenceを参考にして修正してください\r\n画像ファイルは自分で移してください(汗)";
 
-// A personality in <temp>/in and a program folder <temp>/prog.
-class ConversionRunTest : public testing::Test {
+class ConversionRunTest : public ConversionFixture {
 protected:
-    TempFolder temp;
-    fs::path in = temp / "in";
-    fs::path prog = temp / "prog";
-    TConversionRequest request{.basicFile = in / "sample.txt", .programFolder = prog};
-    FakeConversionHost host;
-
-    void SetUp() override {
-        fs::create_directories(in / "sample");
-        fs::create_directories(prog);
-    }
-
-    void WriteBasic(const std::vector<std::string>& lines) {
-        std::string text;
-        for (const auto& line : lines) text += Sjis(line) + "\r\n";
-        WriteBytes(in / "sample.txt", text);
-    }
-
     static std::vector<std::string> WorkedBasic() {
         return {"header", "  Sample  ", "sample\\", "talk.txt", "a1.txt",    "a2.txt",
                 "b1.txt", "b2.txt",     "c1.txt",   "c2.dat",   "sample.bmp"};
