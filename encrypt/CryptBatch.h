@@ -122,9 +122,9 @@ TAnsiText CryptKeyBytes(std::u16string_view key);
 TAnsiText KeyForBatch(const std::vector<std::filesystem::path>& files, const std::function<TAnsiText()>& readKey);
 
 // Runs the batch over `files` in order with `mode` and the key, as the
-// cipher's step (RunFileBatch). Shows
-// kCryptNoEntriesText for an empty list; otherwise kCryptStatusText with the path
-// before each file and, at the end, kCryptFinishedText as status and message.
+// cipher's step (RunFileBatch). Shows kCryptNoEntriesText for an empty list;
+// otherwise kCryptStatusText with the path before each file and, at the end,
+// kCryptFinishedText as status and message.
 //
 // Before any file changes, the list is checked, sameness being SameFile's
 // (SameName.h: one identity where both names exist, one name as the file

@@ -56,7 +56,7 @@ bool IsProgramFolderLine(std::string_view line) {
     return KeyOf(line) == std::string_view(kProgramFolderKey);
 }
 
-// `text` is one of the settings problems of CoreTexts.h; `number` a line
+// `text` is one of the settings problems of SettingsTexts.h; `number` a line
 // (counting from 1) or a count of lines.
 void AddProblem(TSettings& settings, std::string_view text, const fs::path& file, size_t number = 0) {
     if (!settings.problems.empty()) settings.problems += "\n";
