@@ -70,7 +70,7 @@ inline constexpr std::string_view kEncipheredTwiceText =
 // Files that cannot be checked.
 inline constexpr std::string_view kNoControlFileText = "フォルダ %1 には制御ファイル (.obc) がありません";
 
-// The refusals of --fix, filled as the batch's refusals are (core/CoreTexts.h):
+// The refusals of --fix, filled as the batch's refusals are (encrypt/EncryptTexts.h):
 // %1 the operation refused, %2 the file.
 inline constexpr std::string_view kCannotFixText = "修正できません";
 inline constexpr std::string_view kFixEncipheredText =

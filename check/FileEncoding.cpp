@@ -13,10 +13,6 @@ namespace {
 
 constexpr size_t kSampleSize = size_t{64} << 10;
 
-bool IsKeptByte(char16_t c) {
-    return c >= 0xDC80 && c <= 0xDCFF;
-}
-
 // Valid UTF-8 that holds a character of three bytes or more, as Japanese
 // text in UTF-8 does; code page 932 text is valid UTF-8 only by chance, and
 // then hardly over more than a few characters. A sample cut inside a

@@ -9,9 +9,9 @@
 #include "check/FindingKinds.h"
 #include "check/PersonalityCheck.h"
 #include "check/ShownText.h"
-#include "core/CoreTexts.h"
 #include "core/Crypt.h"
-#include "core/CryptBatch.h"
+#include "encrypt/CryptBatch.h"
+#include "encrypt/EncryptTexts.h"
 #include "platform/FileErrors.h"
 #include "platform/FileIO.h"
 #include "platform/LineFiles.h"
@@ -99,8 +99,9 @@ public:
     TEntryDone Rewrite(const fs::path& path, TLineReader& reader, TAtomicFile& result) override {
         const std::string file = DisplayPath(path);
         TFixGathering found(options_);
-        if (Check(path, found) != TFileStatus::Checked) RefuseEntry(*this, kFixEncipheredText, {file});
-        if (found.Blocked()) RefuseEntry(*this, kFixBlockedText, {file});
+        if (Check(path, found) != TFileStatus::Checked)
+            RefuseEntry(*this, TCryptRefusal::FixEnciphered, kFixEncipheredText, {file});
+        if (found.Blocked()) RefuseEntry(*this, TCryptRefusal::FixBlocked, kFixBlockedText, {file});
         const std::vector<TEdit> edits = found.Edits();
         const size_t fixes = found.Fixes();
         auto next = edits.begin();
@@ -113,7 +114,7 @@ public:
                              ? std::string_view("\r\n")
                              : BreakBytes(reader.LastBreak()));
         }
-        if (reader.CutAtNul()) RefuseEntry(*this, kNulInFileText, {file});
+        if (reader.CutAtNul()) RefuseEntry(*this, TCryptRefusal::NulInFile, kNulInFileText, {file});
         return [this, path, fixes] { fixed_(path, fixes); };
     }
 
@@ -137,7 +138,9 @@ private:
         if (!crypt_) return ApplyLineEdits(line, edits, false);
         const TAnsiText plain = ApplyLineEdits(crypt_->decipher.TransformText(line), edits, false);
         // Enciphered, such a byte could turn into a line break.
-        if (HasControlByte(plain)) RefuseEntry(*this, kControlByteInLineText, {file, std::to_string(number)});
+        if (HasControlByte(plain))
+            RefuseEntry(*this, TCryptRefusal::ControlByteInLine, kControlByteInLineText,
+                        {file, std::to_string(number)});
         return crypt_->encipher.TransformText(plain);
     }
 

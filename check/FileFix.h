@@ -1,6 +1,6 @@
 #pragma once
 // The check's mechanical fixes applied in place: each file's edits made as
-// its lines stream through the batch that enciphers files (core/CryptBatch.h),
+// its lines stream through the batch that enciphers files (encrypt/CryptBatch.h),
 // so that a fixed file gets the same backup, refusals and commit.
 #include <filesystem>
 #include <functional>

@@ -80,7 +80,7 @@ private:
             if (!depth_.Close() && !unopened_) unopened_ = i;
         }
         if ((mark & kFoldsToBrace) != 0 && TagMayStartAt(text_, i)) Tags(i);
-        if ((mark & kDot) != 0 && EndsGifName(text_, i)) InRule(TRule::GifNames, [&] { AddGifFinding(result_, i); });
+        if ((mark & kDot) != 0 && GifExtensionAt(text_, i)) InRule(TRule::GifNames, [&] { AddGifFinding(result_, i); });
         if ((mark & kStray) != 0 && !strayFound_) {
             strayFound_ = true;
             InRule(TRule::Bytes, [&] { AddStrayByteFinding(result_, i, text_[i]); });

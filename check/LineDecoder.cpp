@@ -54,7 +54,7 @@ void TLineDecoder::Take(TAnsiView piece) {
     text_.resize(before + bytes.size());
     char16_t* end = Cp932ToUnicodeAt(TAnsiView::FromBytes(bytes), text_.data() + before);
     const auto last = static_cast<unsigned char>(bytes.back());
-    if (IsCp932LeadByte(last) && end[-1] == 0xDC00 + last) {
+    if (IsCp932LeadByte(last) && end[-1] == KeptByteCharacter(last)) {
         --end;
         carry_.assign(1, bytes.back());
     }

@@ -56,7 +56,7 @@ const std::u16string& TwiceConvertedWildcard() {
 }
 
 unsigned StrayByteValue(char16_t c) {
-    if (c >= 0xDC80 && c <= 0xDCFF) return c - 0xDC00u;
+    if (IsKeptByte(c)) return KeptByteValue(c);
     return static_cast<unsigned char>(UnicodeToCp932(std::u16string_view(&c, 1)).Bytes().front());
 }
 
@@ -222,18 +222,12 @@ void AddRecordQuoteFindings(TLineCheck& check, std::u16string_view line) {
     }
 }
 
-bool EndsGifName(std::u16string_view line, size_t dot) {
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-    const auto isNameCharacter = [](char16_t c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-    };
-    if (dot + 4 > line.size()) return false;
-    const bool gif = lower(line[dot + 1]) == u'g' && lower(line[dot + 2]) == u'i' && lower(line[dot + 3]) == u'f';
-    return gif && (dot + 4 == line.size() || !isNameCharacter(line[dot + 4]));
+bool GifExtensionAt(std::u16string_view line, size_t dot) {
+    return dot + 4 <= line.size() && FindGifExtension(line.substr(dot, 4)) == 0;
 }
 
 void AddGifFinding(TLineCheck& check, size_t dot) {
-    AddFinding(check, dot, kGifImage).edits.push_back({dot + 1, 4, ".bmp"});
+    AddFinding(check, dot, kGifImage).edits.push_back({dot + 1, kBmpExtension.size(), std::string(kBmpExtension)});
 }
 
 // Microsoft's table gives a character to 0x80, 0xA0 and 0xFD..0xFF (U+0080
@@ -241,7 +235,7 @@ void AddGifFinding(TLineCheck& check, size_t dot) {
 // character at all decode to lone surrogates.
 bool IsStrayByte(char16_t c) {
     static const std::u16string stray = Cp932ToUnicode(TAnsiView::FromBytes("\x80\xA0\xFD\xFE\xFF"));
-    return (c >= 0xDC80 && c <= 0xDCFF) || stray.find(c) != std::u16string::npos;
+    return IsKeptByte(c) || stray.find(c) != std::u16string::npos;
 }
 
 void AddStrayByteFinding(TLineCheck& check, size_t at, char16_t c) {

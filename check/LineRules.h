@@ -38,8 +38,8 @@ void AddPatternFindings(TLineCheck& check, std::u16string_view line);
 // The finding of a record whose quotation marks do not pair.
 void AddRecordQuoteFindings(TLineCheck& check, std::u16string_view line);
 
-// ".gif" at `dot` in any case of its ASCII letters, where it ends a name.
-bool EndsGifName(std::u16string_view line, size_t dot);
+// A ".gif" at `dot` that the conversion would make ".bmp" (FindGifExtension).
+bool GifExtensionAt(std::u16string_view line, size_t dot);
 void AddGifFinding(TLineCheck& check, size_t dot);
 
 // A byte that code page 932 gives a character no author means, or none.

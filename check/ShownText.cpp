@@ -8,14 +8,6 @@
 
 namespace orbel::check {
 
-namespace {
-
-bool IsKeptByte(char16_t c) {
-    return c >= 0xDC80 && c <= 0xDCFF;
-}
-
-}  // namespace
-
 std::string ShownText(std::u16string_view text) {
     std::string shown;
     size_t start = 0;
@@ -24,7 +16,7 @@ std::string ShownText(std::u16string_view text) {
         if (!IsKeptByte(text[i])) continue;
         flush(i);
         char escape[8];
-        std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(text[i] - 0xDC00));
+        std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(KeptByteValue(text[i])));
         shown += escape;
         start = i + 1;
     }

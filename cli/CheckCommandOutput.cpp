@@ -117,7 +117,7 @@ std::string NameText(std::u16string_view units, bool fromBytes, std::string_view
         if (paired) {
             text += Utf16ToUtf8(units.substr(i++, 2));
         } else if (c >= 0xD800 && c <= 0xDFFF) {
-            text += fromBytes ? Escape("\\x%02x", c - 0xDC00u) : Escape("\\u%04x", c);
+            text += fromBytes ? Escape("\\x%02x", unsigned{KeptByteValue(c)}) : Escape("\\u%04x", c);
         } else if (c == u'\\') {
             text += backslash;
         } else {

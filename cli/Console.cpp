@@ -7,9 +7,9 @@
 
 #include "cli/CliTexts.h"
 #include "cli/InputText.h"
-#include "platform/ErrorReport.h"
 #include "platform/FileErrors.h"
 #include "platform/Terminal.h"
+#include "text/ErrorReport.h"
 #include "text/FillText.h"
 
 namespace orbel::cli {

@@ -8,10 +8,10 @@
 #include "cli/ExitStatus.h"
 #include "convert/ConversionRun.h"
 #include "convert/LogBuffer.h"
-#include "core/ProgramFolder.h"
-#include "core/Settings.h"
 #include "platform/FileErrors.h"
-#include "platform/Paths.h"
+#include "platform/NativePath.h"
+#include "settings/ProgramFolder.h"
+#include "settings/Settings.h"
 #include "text/FillText.h"
 
 namespace fs = std::filesystem;

@@ -8,8 +8,8 @@
 #include "cli/Console.h"
 #include "cli/ExitStatus.h"
 #include "cli/KeyFile.h"
-#include "core/CryptBatch.h"
-#include "core/FileList.h"
+#include "encrypt/CryptBatch.h"
+#include "encrypt/FileList.h"
 #include "platform/NativePath.h"
 #include "text/FillText.h"
 #include "text/Unicode.h"
@@ -30,7 +30,7 @@ public:
     void ShowStatus(const std::string& text) override { PrintText(std::cout, text); }
     void ShowMessage(const std::string& /*text*/) override {}
     bool ConfirmKeyMismatch(const std::string& file) override {
-        if (!force_) throw ECryptRefused(FillText(kKeyMismatchNeedsForceText, {file}));
+        if (!force_) throw ECryptRefused(TCryptRefusal::KeyMismatch, FillText(kKeyMismatchNeedsForceText, {file}));
         return true;
     }
 
@@ -83,7 +83,7 @@ const TCommandUsage kDecryptUsage = {
 int CryptCommand(TCryptMode mode, const std::vector<std::string>& args) {
     const TArguments parsed(args, mode == TCryptMode::Encipher ? kEncryptUsage : kDecryptUsage);
     const std::vector<fs::path> files = ListedFiles(parsed);
-    const TAnsiText key = files.empty() ? TAnsiText() : ReadKey(parsed.Value("--key-file"));
+    const TAnsiText key = KeyForBatch(files, [&] { return ReadKey(parsed.Value("--key-file")); });
     TConsoleCryptHost host(parsed.Has("--force"));
     return RunCryptBatch(files, mode, key, host) == TBatchOutcome::Finished ? kExitDone : kExitFailed;
 }

@@ -3,7 +3,7 @@
 #include "cli/Arguments.h"
 #include "cli/CliTexts.h"
 #include "cli/InputText.h"
-#include "core/CryptBatch.h"
+#include "encrypt/CryptBatch.h"
 #include "text/Unicode.h"
 
 namespace orbel::cli {

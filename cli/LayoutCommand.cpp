@@ -9,8 +9,8 @@
 #include "cli/Console.h"
 #include "cli/ExitStatus.h"
 #include "cli/InputText.h"
-#include "core/CoreTexts.h"
 #include "core/LayoutScript.h"
+#include "core/OrbelErrors.h"
 #include "core/ScriptLines.h"
 #include "text/CodePage932.h"
 #include "text/FillText.h"
@@ -119,8 +119,8 @@ int LayoutCommand(const std::vector<std::string>& args) {
     try {
         LayoutScriptInPieces(first, [&](std::u16string_view piece) { printer.Print(piece); });
         printer.Finish();
-    } catch (const EInvalidOrbelScript&) {
-        PrintText(std::cerr, std::string(kBracesNotClosedMessage));
+    } catch (const EInvalidOrbelScript& error) {
+        PrintText(std::cerr, error.Message());
         return kExitFailed;
     }
     return kExitDone;

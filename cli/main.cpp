@@ -16,13 +16,14 @@
 #include "cli/ExitStatus.h"
 #include "cli/LayoutCommand.h"
 #include "core/OrbelConfig.h"
-#include "core/Settings.h"
-#include "platform/ErrorReport.h"
 #include "platform/FileErrors.h"
 #include "platform/FileSystem.h"
 #include "platform/Signals.h"
 #include "platform/Terminal.h"
+#include "settings/Settings.h"
+#include "text/ErrorReport.h"
 #include "text/FillText.h"
+#include "text/TextTexts.h"
 
 using namespace orbel;
 using namespace orbel::cli;

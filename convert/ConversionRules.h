@@ -47,4 +47,19 @@ std::u16string PatternToRegex(std::u16string_view field);
 // True when the numbers of "{" and "}" differ.
 bool BracesUnbalanced(std::u16string_view line);
 
+// The .gif rule: where the conversion, when asked, writes ".bmp" (as long)
+// over ".gif", and so where the check notes one left: every ".gif" whose
+// letters are ASCII in any case, wherever it stands in the line, at a
+// name's end or not. It reads code page 932 bytes and decoded characters
+// alike, since no byte of ".gif" can be part of a double-byte character.
+// The first at or after `from`, or npos.
+inline constexpr std::string_view kBmpExtension = ".bmp";
+template <typename Char>
+size_t FindGifExtension(std::basic_string_view<Char> line, size_t from = 0) {
+    const auto is = [&](size_t k, char lower) { return line[k] == Char(lower) || line[k] == Char(lower - 32); };
+    for (size_t i = line.find(Char('.'), from); i != line.npos && i + 4 <= line.size(); i = line.find(Char('.'), i + 1))
+        if (is(i + 1, 'g') && is(i + 2, 'i') && is(i + 3, 'f')) return i;
+    return line.npos;
+}
+
 }  // namespace orbel

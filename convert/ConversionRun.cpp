@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "convert/ConversionRules.h"
 #include "convert/ConversionTables.h"
 #include "convert/ConvertTexts.h"
 #include "convert/LineConverter.h"
@@ -14,6 +15,7 @@
 #include "platform/FileIO.h"
 #include "platform/FileSystem.h"
 #include "platform/LineFiles.h"
+#include "platform/NativePath.h"
 #include "platform/Paths.h"
 #include "platform/PlatformTexts.h"
 #include "platform/SameName.h"
@@ -74,7 +76,7 @@ TAnsiView TrimBlanksAndNuls(TAnsiView text) {
 }
 
 [[noreturn]] void RefuseNul(const fs::path& path) {
-    throw EConversionRefused(FillText(kInputHasNulText, {DisplayPath(path)}));
+    throw EConversionRefused(TConversionRefusal::InputHasNul, FillText(kInputHasNulText, {DisplayPath(path)}));
 }
 
 TLineList LoadWhole(const fs::path& path) {
@@ -91,7 +93,7 @@ TWriteRules OutputRules() {
 }
 
 [[noreturn]] void RefuseOutside(const std::string& shown) {
-    throw EConversionRefused(FillText(kOutputOutsideText, {shown}));
+    throw EConversionRefused(TConversionRefusal::OutputOutside, FillText(kOutputOutsideText, {shown}));
 }
 
 // Output names must stay inside the program folder.
@@ -130,15 +132,18 @@ std::string OutputSubject(const TRunState& run, size_t k) {
 // part, and the control file's.
 void RefuseNamesWindowsCannotHave(const TRunState& run, const std::u16string& controlName) {
     if (const TWindowsNameCheck check = CheckWindowsName(run.dataFolder); check.fault != TWindowsNameFault::None)
-        throw EConversionRefused(FillText(kDataFolderNameRefusedText, {Shown(run.dataFolder), NameFaultReason(check)}));
+        throw EConversionRefused(TConversionRefusal::DataFolderName,
+                                 FillText(kDataFolderNameRefusedText, {Shown(run.dataFolder), NameFaultReason(check)}));
     for (size_t k = 0; k < kSlotCount; ++k) {
         const std::u16string& name = run.slots[k].outputName;
         if (const TWindowsNameCheck check = CheckWindowsName(name); check.fault != TWindowsNameFault::None)
             throw EConversionRefused(
+                TConversionRefusal::SlotName,
                 FillText(kSlotNameRefusedText, {OutputSubject(run, k), Shown(name), NameFaultReason(check)}));
     }
     if (const TWindowsNameCheck check = CheckWindowsComponent(controlName); check.fault != TWindowsNameFault::None)
-        throw EConversionRefused(FillText(kControlNameRefusedText, {Shown(controlName), NameFaultReason(check)}));
+        throw EConversionRefused(TConversionRefusal::ControlName,
+                                 FillText(kControlNameRefusedText, {Shown(controlName), NameFaultReason(check)}));
 }
 
 bool IsInside(const fs::path& path, const fs::path& folder) {
@@ -158,6 +163,7 @@ fs::path RealPath(const fs::path& path) {
 void RefuseLinkedOutput(const fs::path& output, const fs::path& programFolder) {
     if (const auto link = LinkRefusalAt(output))
         throw EConversionRefused(
+            link->loop ? TConversionRefusal::OutputLinkLoop : TConversionRefusal::OutputLink,
             FillText(link->loop ? kOutputLinkLoopText : kOutputLinkText, {DisplayPath(output), link->reason}));
     const fs::path folder = RealPath(output.parent_path());
     // NOLINTNEXTLINE(readability-suspicious-call-argument): the output's folder is the path asked about
@@ -178,8 +184,9 @@ void RefuseCollidingOutputs(const TRunState& run, const std::vector<TPlannedOutp
         for (size_t j = 0; j < k; ++j)
             if (SameFile(outputs[j].path, outputs[k].path) ||
                 WindowsNameKey(outputs[j].name) == WindowsNameKey(outputs[k].name))
-                throw EConversionRefused(FillText(
-                    kOutputsCollideText, {OutputSubject(run, j), OutputSubject(run, k), DisplayPath(outputs[k].path)}));
+                throw EConversionRefused(TConversionRefusal::OutputsCollide,
+                                         FillText(kOutputsCollideText, {OutputSubject(run, j), OutputSubject(run, k),
+                                                                        DisplayPath(outputs[k].path)}));
 }
 
 // Locks the folders the run writes into, so that no other run changes them
@@ -189,10 +196,14 @@ void RefuseCollidingOutputs(const TRunState& run, const std::vector<TPlannedOutp
 // holds an output again is named to the author, who alone can tell which
 // of the two to keep.
 void LockFolder(TFolderLocks& locks, const fs::path& folder) {
-    if (!locks.Lock(folder)) throw EConversionRefused(FillText(kFolderBusyText, {DisplayPath(folder)}));
+    if (!locks.Lock(folder))
+        throw EConversionRefused(TConversionRefusal::FolderBusy, FillText(kFolderBusyText, {DisplayPath(folder)}));
     for (const TKeptLeftover& left : RecoverKeptFiles(folder)) {
-        if (left.from.empty()) throw EConversionRefused(FillText(kKeptOldFileLeftText, {DisplayPath(left.kept)}));
-        throw EConversionRefused(FillText(kKeptOutputLeftText, {DisplayPath(left.kept), DisplayPath(left.from)}));
+        if (left.from.empty())
+            throw EConversionRefused(TConversionRefusal::KeptFileLeft,
+                                     FillText(kKeptOldFileLeftText, {DisplayPath(left.kept)}));
+        throw EConversionRefused(TConversionRefusal::KeptFileLeft,
+                                 FillText(kKeptOutputLeftText, {DisplayPath(left.kept), DisplayPath(left.from)}));
     }
 }
 
@@ -210,9 +221,12 @@ void RefuseLongNames(const fs::path& programFolder, const fs::path& relative, co
 void RefuseMissingProgramFolder(const fs::path& programFolder) {
     std::error_code ec;
     const fs::file_status status = fs::status(programFolder, ec);
-    if (!fs::exists(status)) throw EConversionRefused(FillText(kNoProgramFolderText, {DisplayPath(programFolder)}));
+    if (!fs::exists(status))
+        throw EConversionRefused(TConversionRefusal::NoProgramFolder,
+                                 FillText(kNoProgramFolderText, {DisplayPath(programFolder)}));
     if (!fs::is_directory(status))
-        throw EConversionRefused(FillText(kProgramFolderNotFolderText, {DisplayPath(programFolder)}));
+        throw EConversionRefused(TConversionRefusal::ProgramFolderNotFolder,
+                                 FillText(kProgramFolderNotFolderText, {DisplayPath(programFolder)}));
 }
 
 bool HasBalloonSettings(const TLineList& lines) {
@@ -238,12 +252,9 @@ void TakeBasicFields(const TLineList& lines, TRunState& run) {
 
 // In place: ".bmp" takes as many bytes as ".gif".
 void ReplaceGifWithBmp(std::span<char> line) {
-    constexpr std::string_view kBmp = ".bmp";
     const std::string_view bytes(line.data(), line.size());
-    const auto lower = [&](size_t k) { return static_cast<char>(bytes[k] | 0x20); };
-    for (size_t i = bytes.find('.'); i != std::string_view::npos && i + 4 <= bytes.size(); i = bytes.find('.', i + 1))
-        if (lower(i + 1) == 'g' && lower(i + 2) == 'i' && lower(i + 3) == 'f')
-            std::ranges::copy(kBmp, line.begin() + static_cast<std::ptrdiff_t>(i));
+    for (size_t i = FindGifExtension(bytes); i != std::string_view::npos; i = FindGifExtension(bytes, i + 1))
+        std::ranges::copy(kBmpExtension, line.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void FindInput(const fs::path& inputFolder, const std::u16string& dataFolder, TSlot& slot) {
@@ -280,7 +291,9 @@ void ConvertSlot(TConversionHost& host, bool replaceGif, TSlot& slot, TAtomicFil
 // The run must never write over one of the files it read.
 void RefuseOverwritingInput(const fs::path& output, const std::vector<fs::path>& inputs) {
     for (const fs::path& input : inputs)
-        if (SameFile(output, input)) throw EConversionRefused(FillText(kOutputIsInputText, {DisplayPath(output)}));
+        if (SameFile(output, input))
+            throw EConversionRefused(TConversionRefusal::OutputIsInput,
+                                     FillText(kOutputIsInputText, {DisplayPath(output)}));
 }
 
 // Each key on a line of its own, then its value.

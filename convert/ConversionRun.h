@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/OrbelErrors.h"
 
@@ -42,11 +43,34 @@ enum class TConversionOutcome {
     Stopped,    // the basic file was too short; nothing written
 };
 
+// What a refusal of the run refuses, one kind for each of its sentences, so
+// that a caller or a test tells refusals apart without reading their text.
+enum class TConversionRefusal {
+    InputHasNul,             // an input file holds a NUL byte
+    OutputOutside,           // an output name leads out of the program folder
+    DataFolderName,          // Windows refuses the data folder's name
+    SlotName,                // Windows refuses a data file's output name
+    ControlName,             // Windows refuses the control file's name
+    OutputLink,              // an output name is a link
+    OutputLinkLoop,          // an output name lies in a link loop
+    OutputsCollide,          // two outputs would be one file
+    FolderBusy,              // another process holds a folder the run writes into
+    KeptFileLeft,            // an old file a run cut short left aside
+    NoProgramFolder,         // the program folder does not exist
+    ProgramFolderNotFolder,  // the program folder is no folder
+    OutputIsInput,           // an output is one of the files read
+    OldOutputsKept,          // a failed commit could not put old outputs back
+};
+
 // A personality the run refuses to convert because writing it would lose or
 // misplace data; raised before anything is written.
 class EConversionRefused : public EOrbelError {
 public:
-    using EOrbelError::EOrbelError;
+    EConversionRefused(TConversionRefusal kind, std::string message) : EOrbelError(std::move(message)), kind_(kind) {}
+    TConversionRefusal Kind() const { return kind_; }
+
+private:
+    TConversionRefusal kind_;
 };
 
 // Where the run of `request` writes its control file: the basic file's name

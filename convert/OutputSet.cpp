@@ -153,7 +153,8 @@ void CommitOutputs(std::vector<TPlannedOutput>& outputs, TOutputFolders& folders
     if (!stillKept.empty()) {
         std::string names;
         for (const fs::path& name : stillKept) names += (names.empty() ? "" : "、") + DisplayPath(name);
-        throw EConversionRefused(FillText(kOldOutputsKeptText, {failureMessage, names}));
+        throw EConversionRefused(TConversionRefusal::OldOutputsKept,
+                                 FillText(kOldOutputsKeptText, {failureMessage, names}));
     }
     if (failure) std::rethrow_exception(failure);
 }

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/CoreTexts.h"
-#include "platform/FileErrors.h"
 #include "text/Blanks.h"
 #include "text/FillText.h"
+#include "text/LimitText.h"
 #include "text/LineBreaks.h"
 
 namespace orbel {
@@ -39,7 +39,7 @@ bool OpensOut(std::u16string_view text, std::size_t at) {
 }
 
 void CheckBracesClose(std::u16string_view text) {
-    if (UnclosedBrace(text)) throw EInvalidOrbelScript("braces do not close");
+    if (UnclosedBrace(text)) throw EInvalidOrbelScript();
 }
 
 // Sizes the result without building it, and gives up as soon as it passes

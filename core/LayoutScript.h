@@ -53,7 +53,7 @@ public:
 // A brace group that holds a bar or a further group gets its braces on lines
 // of their own and its content indented by two spaces per level; every bar
 // stands on a line of its own; a simple group stays inline. Line breaks are
-// CR LF. Raises EInvalidOrbelScript ("braces do not close") when a "{" has no
+// CR LF. Raises EInvalidOrbelScript when a "{" has no
 // partner, and ELayoutTooLarge when the result would pass `maxBytes`; the
 // size is known before the result is allocated. Works iteratively: any
 // nesting depth is fine and the cost is linear in the size of the result.

@@ -1,5 +1,8 @@
 #pragma once
 // The program's own error classes.
+#include <string>
+
+#include "core/CoreTexts.h"
 #include "text/Exception.h"
 
 namespace orbel {
@@ -10,10 +13,11 @@ public:
     using Exception::Exception;
 };
 
-// A "{" in script text without its "}".
+// A "{" in script text without its "}". Its message is the one every edge
+// shows the author as it is (kBracesNotClosedMessage).
 class EInvalidOrbelScript : public EOrbelError {
 public:
-    using EOrbelError::EOrbelError;
+    EInvalidOrbelScript() : EOrbelError(std::string(kBracesNotClosedMessage)) {}
 };
 
 }  // namespace orbel

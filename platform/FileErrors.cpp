@@ -3,6 +3,7 @@
 #include "platform/NativePath.h"
 #include "platform/PlatformTexts.h"
 #include "text/FillText.h"
+#include "text/LimitText.h"
 #include "text/Unicode.h"
 
 namespace orbel {
@@ -25,11 +26,5 @@ EWriteError::EWriteError(const std::filesystem::path& path)
 
 ETooLarge::ETooLarge(const std::string& what, std::uintmax_t limit)
     : Exception(FillText(kTooLargeText, {what, PassesLimitText(limit)})) {}
-
-std::string PassesLimitText(std::uintmax_t bytes) {
-    constexpr std::uintmax_t kGiB = std::uintmax_t{1} << 30;
-    if (bytes != 0 && bytes % kGiB == 0) return FillText(kPassesGiBText, {std::to_string(bytes / kGiB)});
-    return FillText(kPassesBytesText, {std::to_string(bytes)});
-}
 
 }  // namespace orbel

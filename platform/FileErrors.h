@@ -38,10 +38,6 @@ public:
     ETooLarge(const std::string& what, std::uintmax_t limit);
 };
 
-// The limit as a message states it: in GiB when it is a whole number of
-// them, otherwise in bytes ("1 GiB を超えます").
-std::string PassesLimitText(std::uintmax_t bytes);
-
 // The path as shown in messages: its native bytes, made visible.
 std::string DisplayPath(const std::filesystem::path& path);
 

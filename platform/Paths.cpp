@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/NativePath.h"
 #include "text/CodePage932.h"
 #include "text/Unicode.h"
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/NativePath.h"  // ExecutableFolder
 #include "text/AnsiText.h"
 
 namespace orbel {

@@ -1,6 +1,5 @@
 #pragma once
-// The platform layer's messages: file errors, limits and the general error
-// report. Each is whole; %1, %2 … are filled in with
+// The platform layer's messages: file errors and input past its limit. Each is whole; %1, %2 … are filled in with
 // FillText.
 #include <string_view>
 
@@ -21,14 +20,9 @@ inline constexpr std::string_view kInUseReason = "別のプログラムが使用
 inline constexpr std::string_view kWriteErrorText = "ストリームへの書き込みエラー: %1";
 
 // Input past its limit: %1 what was too large (one of the subjects below, or
-// the command line's), %2 the limit passed.
+// the command line's), %2 the limit passed (PassesLimitText).
 inline constexpr std::string_view kTooLargeText = "%1が大きすぎます (%2)";
 inline constexpr std::string_view kFileSubjectText = "ファイル %1 ";
 inline constexpr std::string_view kFileLineSubjectText = "ファイル %1 の行";
-inline constexpr std::string_view kPassesGiBText = "%1 GiB を超えます";
-inline constexpr std::string_view kPassesBytesText = "%1 バイトを超えます";
-
-// What the general error report says of an error that carries no message of its own.
-inline constexpr std::string_view kUnknownErrorText = "原因不明のエラーが発生しました";
 
 }  // namespace orbel

@@ -50,7 +50,7 @@ std::size_t FindPartner(std::u16string_view text, std::size_t open) {
         if (text[i] == u'{') ++depth;
         if (text[i] == u'}' && --depth == 0) return i;
     }
-    throw EInvalidOrbelScript("braces do not close");
+    throw EInvalidOrbelScript();
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ void Tags(TLineCheck& check, std::u16string_view text) {
 
 void GifNames(TLineCheck& check, std::u16string_view text) {
     for (size_t i = text.find(u'.'); i != std::u16string_view::npos; i = text.find(u'.', i + 1))
-        if (EndsGifName(text, i)) AddGifFinding(check, i);
+        if (GifExtensionAt(text, i)) AddGifFinding(check, i);
 }
 
 // The first stray byte and the first control character, one finding each.

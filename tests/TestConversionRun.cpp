@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
 #include "convert/ConversionRun.h"
 #include "platform/FileErrors.h"
 #include "platform/Paths.h"
+#include "tests/support/ConversionFixture.h"
 #include "tests/support/FakeConversionHost.h"
 #include "tests/support/Personality.h"
 #include "tests/support/TempFolder.h"
@@ -22,26 +24,8 @@ const std::string kConfirmation = "データファイルの解析が終わりま
 const std::string kWritten =
     "書き込みが終了しました。後はReferenceを参考にして修正してください\r\n画像ファイルは自分で移してください(汗)";
 
-// A personality in <temp>/in and a program folder <temp>/prog.
-class ConversionRunTest : public testing::Test {
+class ConversionRunTest : public ConversionFixture {
 protected:
-    TempFolder temp;
-    fs::path in = temp / "in";
-    fs::path prog = temp / "prog";
-    TConversionRequest request{.basicFile = in / "sample.txt", .programFolder = prog};
-    FakeConversionHost host;
-
-    void SetUp() override {
-        fs::create_directories(in / "sample");
-        fs::create_directories(prog);
-    }
-
-    void WriteBasic(const std::vector<std::string>& lines) {
-        std::string text;
-        for (const auto& line : lines) text += Sjis(line) + "\r\n";
-        WriteBytes(in / "sample.txt", text);
-    }
-
     static std::vector<std::string> WorkedBasic() {
         return {"header", "  Sample  ", "sample\\", "talk.txt", "a1.txt",    "a2.txt",
                 "b1.txt", "b2.txt",     "c1.txt",   "c2.dat",   "sample.bmp"};
@@ -51,6 +35,16 @@ protected:
 
     static size_t FilesIn(const fs::path& folder) {
         return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    }
+
+    // The kind of the run's refusal; nothing when it is not refused.
+    std::optional<TConversionRefusal> RefusalOf(TConversionHost& runHost) {
+        try {
+            ConversionRun(request, runHost);
+        } catch (const EConversionRefused& e) {
+            return e.Kind();
+        }
+        return std::nullopt;
     }
 };
 
@@ -201,7 +195,7 @@ TEST_F(ConversionRunTest, RefusesBeforeWritingAnything) {
         auto basic = WorkedBasic();
         basic[c.line] = c.value;
         WriteBasic(basic);
-        EXPECT_THROW(ConversionRun(request, host), EConversionRefused);
+        EXPECT_EQ(RefusalOf(host), TConversionRefusal::OutputOutside);
         EXPECT_EQ(FilesIn(prog), 0u);
         EXPECT_EQ(FilesIn(temp.Path()), 2u);
     }
@@ -218,6 +212,7 @@ TEST_F(ConversionRunTest, RefusesToWriteOverItsInputs) {
         ConversionRun(request, host);
         FAIL();
     } catch (const EConversionRefused& e) {
+        EXPECT_EQ(e.Kind(), TConversionRefusal::OutputIsInput);
         EXPECT_NE(std::string(e.what()).find((in / "sample" / "talk.obd").string()), std::string::npos);
     }
     EXPECT_EQ(ReadBytes(in / "sample" / "talk.obd"), Sjis("{$x}\n"));
@@ -228,13 +223,13 @@ TEST_F(ConversionRunTest, RefusesToWriteOverItsInputs) {
     request.basicFile = in / "sample.obc";
     basic[3] = "talk.txt";
     WriteBytes(in / "sample.obc", Crlf(basic));
-    EXPECT_THROW(ConversionRun(request, host), EConversionRefused);
+    EXPECT_EQ(RefusalOf(host), TConversionRefusal::OutputIsInput);
     EXPECT_EQ(ReadBytes(in / "sample.obc"), Crlf(basic));
 }
 
 TEST_F(ConversionRunTest, RefusesFilesCutByNul) {
     WriteBytes(in / "sample.txt", Crlf(WorkedBasic()) + std::string("\0tail\r\n", 7));
-    EXPECT_THROW(ConversionRun(request, host), EConversionRefused);
+    EXPECT_EQ(RefusalOf(host), TConversionRefusal::InputHasNul);
 
     WriteBasic(WorkedBasic());
     WriteBytes(in / "sample" / "b2.txt", std::string("a\r\nb\0c\r\n", 8));
@@ -242,6 +237,7 @@ TEST_F(ConversionRunTest, RefusesFilesCutByNul) {
         ConversionRun(request, host);
         FAIL();
     } catch (const EConversionRefused& e) {
+        EXPECT_EQ(e.Kind(), TConversionRefusal::InputHasNul);
         EXPECT_NE(std::string(e.what()).find("b2.txt"), std::string::npos);
     }
     EXPECT_EQ(FilesIn(prog), 0u);
@@ -274,6 +270,7 @@ TEST_F(ConversionRunTest, CollidingOutputsAreRefusedNamingBothSlots) {
             ConversionRun(request, host);
             ADD_FAILURE() << "no refusal";
         } catch (const EConversionRefused& e) {
+            EXPECT_EQ(e.Kind(), TConversionRefusal::OutputsCollide);
             const char* keys[] = {"data02", "dataa1", "dataa2", "datab1", "datab2", "datac1", "datac2"};
             const std::string expected = std::string(keys[c.first - 3]) + " (" + c.firstName + ") と " +
                                          keys[c.second - 3] + " (" + c.secondName + ") の出力ファイル ";
@@ -324,6 +321,7 @@ TEST_F(ConversionRunTest, ControlCharactersInNamesAreShownVisibly) {
         ConversionRun(request, host);
         ADD_FAILURE() << "no refusal";
     } catch (const EConversionRefused& e) {
+        EXPECT_EQ(e.Kind(), TConversionRefusal::SlotName);
         EXPECT_EQ(e.Message(),
                   "data02 (\\x1b[2Jtalk\\x7f.txt) の出力ファイル名 \\x1b[2Jtalk\\x7f.obd は制御文字 "
                   "\\x1b を含むため書き出せません");
@@ -335,6 +333,7 @@ TEST_F(ConversionRunTest, ControlCharactersInNamesAreShownVisibly) {
         ConversionRun(request, host);
         ADD_FAILURE() << "no refusal";
     } catch (const EConversionRefused& e) {
+        EXPECT_EQ(e.Kind(), TConversionRefusal::OutputOutside);
         EXPECT_EQ(e.Message(), "出力先 ..\\\\x1b]0;title\\x07.obd はプログラムのフォルダの外を指すため書き出せません");
     }
 }
@@ -422,7 +421,7 @@ TEST_F(ConversionRunTest, ConvertedFilesWaitAsTemporariesThatOnlyOkPutsInPlace) 
     // every temporary.
     const auto untouched = Contents(prog);
     WriteBytes(in / "sample" / "c2.dat", std::string("a\r\nb\0c\r\n", 8));
-    EXPECT_THROW(ConversionRun(request, peeking), EConversionRefused);
+    EXPECT_EQ(RefusalOf(peeking), TConversionRefusal::InputHasNul);
     EXPECT_EQ(Contents(prog), untouched);
 }
 
@@ -633,6 +632,7 @@ TEST_F(ConversionRunTest, NamesWindowsCannotCreateAreRefusedBeforeAnything) {
             ConversionRun(request, host);
             ADD_FAILURE() << "no refusal";
         } catch (const EConversionRefused& e) {
+            EXPECT_EQ(e.Kind(), c.line == 2 ? TConversionRefusal::DataFolderName : TConversionRefusal::SlotName);
             EXPECT_EQ(e.Message(), c.message);
         }
         EXPECT_TRUE(host.confirmations.empty());
@@ -655,6 +655,7 @@ TEST_F(ConversionRunTest, NamesWindowsCannotCreateAreRefusedBeforeAnything) {
             ConversionRun(request, host);
             ADD_FAILURE() << "no refusal";
         } catch (const EConversionRefused& e) {
+            EXPECT_EQ(e.Kind(), TConversionRefusal::ControlName);
             EXPECT_EQ(e.Message(), message);
         }
         EXPECT_EQ(Contents(prog), before);
@@ -729,6 +730,7 @@ TEST_F(ConversionRunTest, OldOutputsAKilledCommitKeptArePutBackOrNamed) {
         ConversionRun(request, host);
         FAIL() << "a kept old output whose name is taken again is named";
     } catch (const EConversionRefused& e) {
+        EXPECT_EQ(e.Kind(), TConversionRefusal::KeptFileLeft);
         EXPECT_EQ(e.Message(), "中断された変換が残した古い出力ファイル " + (kept / "a1.obd").string() + " (" +
                                    (out / "a1.obd").string() +
                                    " の元の内容) があるため書き出せません。中身を確かめて、要るなら移し、"

@@ -8,7 +8,7 @@
 #include <random>
 #include <thread>
 
-#include "core/CryptBatch.h"
+#include "encrypt/CryptBatch.h"
 #include "platform/FileErrors.h"
 #include "platform/FileIO.h"
 #include "platform/NativePath.h"
@@ -66,6 +66,19 @@ protected:
             Batch(files, mode, key);
             ADD_FAILURE() << "no error; expected " << message;
         } catch (const Error& e) {
+            EXPECT_EQ(e.Message(), message);
+        }
+        EXPECT_TRUE(host.messages.empty());
+    }
+
+    // Runs a batch that must be refused as `kind`, with exactly `message`.
+    void ExpectRefusal(const std::vector<fs::path>& files, TCryptMode mode, TAnsiView key, TCryptRefusal kind,
+                       const std::string& message) {
+        try {
+            Batch(files, mode, key);
+            ADD_FAILURE() << "no refusal; expected " << message;
+        } catch (const ECryptRefused& e) {
+            EXPECT_EQ(e.Kind(), kind);
             EXPECT_EQ(e.Message(), message);
         }
         EXPECT_TRUE(host.messages.empty());
@@ -162,10 +175,9 @@ TEST_F(CryptBatchTest, FilesSharingOneBackupAreRefusedBeforeAnyChange) {
             WriteBytes(files.back(), "from " + name + "\r\n");
         }
         const fs::path& first = files[files.size() - 2];
-        ExpectFailure<ECryptRefused>(files, TCryptMode::Encipher, "k",
-                                     "ファイル " + first.string() + " と " + files.back().string() +
-                                         " のバックアップが同じ名前 " + (folder / c.backup).string() +
-                                         " になるため暗号化できません");
+        ExpectRefusal(files, TCryptMode::Encipher, "k", TCryptRefusal::BackupsShareName,
+                      "ファイル " + first.string() + " と " + files.back().string() + " のバックアップが同じ名前 " +
+                          (folder / c.backup).string() + " になるため暗号化できません");
         EXPECT_TRUE(host.statuses.empty());
         for (size_t k = 0; k < files.size(); ++k) EXPECT_EQ(ReadBytes(files[k]), "from " + c.names[k] + "\r\n");
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), files.size());
@@ -204,18 +216,21 @@ TEST_F(CryptBatchTest, RefusedFileStaysByteIdenticalWithoutBackup) {
         const char* what;
         std::string bytes;
         TCryptMode mode;
+        TCryptRefusal kind;
         std::string reason;  // the message after "ファイル <path>"
     };
     const Case cases[] = {
-        {"tab", "first\r\nsec\tond\r\n", TCryptMode::Encipher, " の 2 行目に制御文字があるため暗号化できません"},
-        {"escape in header", "encrypted\x1B\r\nabc\r\n", TCryptMode::Decipher,
+        {"tab", "first\r\nsec\tond\r\n", TCryptMode::Encipher, TCryptRefusal::ControlByteInLine,
+         " の 2 行目に制御文字があるため暗号化できません"},
+        {"escape in header", "encrypted\x1B\r\nabc\r\n", TCryptMode::Decipher, TCryptRefusal::ControlByteInLine,
          " の 1 行目に制御文字があるため復号できません"},
-        {"control byte", "encrypted\r\nab\x01\r\n", TCryptMode::Decipher,
+        {"control byte", "encrypted\r\nab\x01\r\n", TCryptMode::Decipher, TCryptRefusal::ControlByteInLine,
          " の 2 行目に制御文字があるため復号できません"},
-        {"nul", std::string("abc\r\nd\0ef\r\n", 11), TCryptMode::Encipher, " に NUL 文字があるため暗号化できません"},
-        {"nul deciphering", std::string("encrypted\r\n\0", 12), TCryptMode::Decipher,
+        {"nul", std::string("abc\r\nd\0ef\r\n", 11), TCryptMode::Encipher, TCryptRefusal::NulInFile,
+         " に NUL 文字があるため暗号化できません"},
+        {"nul deciphering", std::string("encrypted\r\n\0", 12), TCryptMode::Decipher, TCryptRefusal::NulInFile,
          " に NUL 文字があるため復号できません"},
-        {"no header", "plain text\r\nencrypted\r\n", TCryptMode::Decipher,
+        {"no header", "plain text\r\nencrypted\r\n", TCryptMode::Decipher, TCryptRefusal::NotEnciphered,
          " は暗号化されたファイルではない (1 行目が encrypted で始まらない) ため復号できません"},
     };
     for (const auto& c : cases) {
@@ -228,7 +243,7 @@ TEST_F(CryptBatchTest, RefusedFileStaysByteIdenticalWithoutBackup) {
         WriteBytes(ok, "encrypted\r\nplain\r\n");
         WriteBytes(bad, c.bytes);
         WriteBytes(later, "encrypted\r\nlater\r\n");
-        ExpectFailure<ECryptRefused>({ok, bad, later}, c.mode, "key", "ファイル " + bad.string() + c.reason);
+        ExpectRefusal({ok, bad, later}, c.mode, "key", c.kind, "ファイル " + bad.string() + c.reason);
         EXPECT_EQ(ReadBytes(bad), c.bytes);
         EXPECT_FALSE(fs::exists(folder / "bad.bak"));
         EXPECT_TRUE(fs::exists(folder / "ok.bak"));
@@ -245,8 +260,9 @@ TEST_F(CryptBatchTest, BackupThatWouldReplaceListedFileIsRefused) {
     WriteBytes(bak, "listed\n");
     const std::string reason =
         " のバックアップ " + bak.string() + " はリストにあるファイルと同じ名前のため暗号化できません";
-    ExpectFailure<ECryptRefused>({txt, bak}, TCryptMode::Encipher, "k", "ファイル " + txt.string() + reason);
-    ExpectFailure<ECryptRefused>({bak}, TCryptMode::Encipher, "k", "ファイル " + bak.string() + reason);
+    ExpectRefusal({txt, bak}, TCryptMode::Encipher, "k", TCryptRefusal::BackupIsListed,
+                  "ファイル " + txt.string() + reason);
+    ExpectRefusal({bak}, TCryptMode::Encipher, "k", TCryptRefusal::BackupIsListed, "ファイル " + bak.string() + reason);
     EXPECT_EQ(ReadBytes(txt), "text\n");
     EXPECT_EQ(ReadBytes(bak), "listed\n");
 }
@@ -255,11 +271,26 @@ TEST_F(CryptBatchTest, KeyWithControlByteIsRefusedBeforeAnyFile) {
     const fs::path a = temp / "a.txt";
     WriteBytes(a, "abc\n");
     for (const TCryptMode mode : {TCryptMode::Encipher, TCryptMode::Decipher}) {
-        ExpectFailure<ECryptRefused>({a}, mode, "ke\ty", "鍵に制御文字があるため使えません");
+        ExpectRefusal({a}, mode, "ke\ty", TCryptRefusal::KeyControlByte, "鍵に制御文字があるため使えません");
         EXPECT_TRUE(host.statuses.empty());
         EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
         EXPECT_EQ(ReadBytes(a), "abc\n");
     }
+}
+
+// An empty list is reported as such before any key is read or refused.
+TEST(KeyForBatch, ReadsTheKeyOnlyWhenTheListHoldsAFile) {
+    int reads = 0;
+    const auto readKey = [&] {
+        ++reads;
+        return Ansi("key");
+    };
+    EXPECT_TRUE(KeyForBatch({}, readKey).empty());
+    EXPECT_EQ(reads, 0);
+    EXPECT_NO_THROW(KeyForBatch({}, []() -> TAnsiText { return CryptKeyBytes(u"\u00E9"); }));
+    EXPECT_EQ(KeyForBatch({"a.txt"}, readKey), Ansi("key"));
+    EXPECT_EQ(reads, 1);
+    EXPECT_THROW(KeyForBatch({"a.txt"}, []() -> TAnsiText { return CryptKeyBytes(u"\u00E9"); }), ECryptRefused);
 }
 
 TEST(CryptKeyBytes, EncodesOrNamesTheMissingCharacter) {
@@ -274,6 +305,7 @@ TEST(CryptKeyBytes, EncodesOrNamesTheMissingCharacter) {
             CryptKeyBytes(key);
             ADD_FAILURE() << message;
         } catch (const ECryptRefused& e) {
+            EXPECT_EQ(e.Kind(), TCryptRefusal::KeyUnencodable);
             EXPECT_EQ(e.Message(), message);
         }
     }
@@ -283,8 +315,8 @@ TEST_F(CryptBatchTest, ControlCharactersInPathsAreShownVisibly) {
     const fs::path odd = temp / "\x1b[31mred\x9b.txt";
     WriteBytes(odd, "a\tb\r\n");
     const std::string shown = (temp / "\\x1b[31mred\x9b.txt").string();
-    ExpectFailure<ECryptRefused>({odd}, TCryptMode::Encipher, "k",
-                                 "ファイル " + shown + " の 1 行目に制御文字があるため暗号化できません");
+    ExpectRefusal({odd}, TCryptMode::Encipher, "k", TCryptRefusal::ControlByteInLine,
+                  "ファイル " + shown + " の 1 行目に制御文字があるため暗号化できません");
     EXPECT_EQ(host.statuses, std::vector<std::string>{"Encrypting: " + shown});
 }
 
@@ -314,8 +346,8 @@ TEST_F(CryptBatchTest, ACrLfFileBecomesItsOwnBackupAndARefusalLeavesNoTrace) {
     WriteBytes(temp / "b.bak", "old b");
     const std::vector<std::string> names = Names();
     host.messages.clear();
-    ExpectFailure<ECryptRefused>({b}, TCryptMode::Encipher, "k",
-                                 "ファイル " + b.string() + " の 100001 行目に制御文字があるため暗号化できません");
+    ExpectRefusal({b}, TCryptMode::Encipher, "k", TCryptRefusal::ControlByteInLine,
+                  "ファイル " + b.string() + " の 100001 行目に制御文字があるため暗号化できません");
     EXPECT_EQ(ReadBytes(b), text);
     EXPECT_EQ(ReadBytes(temp / "b.bak"), "old b");
     EXPECT_EQ(Names(), names) << "no temporary left";
@@ -356,10 +388,10 @@ TEST_F(CryptBatchTest, ForeignHeaderIsPutToTheHost) {
             EXPECT_EQ(ReadBytes(file),
                       JoinLines(Process(TCryptMode::Decipher, "key", TLineList::FromText(c.bytes, cut))));
         } else {
-            ExpectFailure<ECryptRefused>({file}, TCryptMode::Decipher, "key",
-                                         "ファイル " + file.string() +
-                                             " の 1 行目がこの鍵で暗号化したときのヘッダーと一致しない (鍵が違う) "
-                                             "ため復号できません");
+            ExpectRefusal({file}, TCryptMode::Decipher, "key", TCryptRefusal::KeyMismatch,
+                          "ファイル " + file.string() +
+                              " の 1 行目がこの鍵で暗号化したときのヘッダーと一致しない (鍵が違う) "
+                              "ため復号できません");
             EXPECT_EQ(ReadBytes(file), c.bytes);
             EXPECT_FALSE(fs::exists(folder / "a.bak"));
         }
@@ -501,10 +533,9 @@ TEST_F(CryptBatchTest, LetterCaseCountsAsTheFileSystemCountsIt) {
     WriteBytes(talk, "talk\r\n");
     WriteBytes(obd, "obd\r\n");
     if (kCaseFolds) {
-        ExpectFailure<ECryptRefused>({talk, obd}, TCryptMode::Encipher, "k",
-                                     "ファイル " + talk.string() + " と " + obd.string() +
-                                         " のバックアップが同じ名前 " + (temp / "talk.bak").string() +
-                                         " になるため暗号化できません");
+        ExpectRefusal({talk, obd}, TCryptMode::Encipher, "k", TCryptRefusal::BackupsShareName,
+                      "ファイル " + talk.string() + " と " + obd.string() + " のバックアップが同じ名前 " +
+                          (temp / "talk.bak").string() + " になるため暗号化できません");
         EXPECT_EQ(Names(), (std::vector<std::string>{"Talk.txt", "talk.obd"}));
     } else {
         EXPECT_EQ(Batch({talk, obd}, TCryptMode::Encipher, "k"), TBatchOutcome::Finished);
@@ -608,11 +639,10 @@ TEST_F(CryptBatchTest, AFailedRenameUndoesTheEntryAndNeverDeletesTheOldBackup) {
         }
         EXPECT_EQ(ReadBytes(kept), "old\r\n") << "never deleted";
         host = {};
-        ExpectFailure<ECryptRefused>({file}, TCryptMode::Encipher, "k",
-                                     "ファイル " + backup.string() + " の古いバックアップが中断された処理により " +
-                                         kept.string() +
-                                         " に残っているため暗号化できません。中身を確かめて、要るなら移し、"
-                                         "要らないなら削除してください");
+        ExpectRefusal({file}, TCryptMode::Encipher, "k", TCryptRefusal::KeptBackupLeft,
+                      "ファイル " + backup.string() + " の古いバックアップが中断された処理により " + kept.string() +
+                          " に残っているため暗号化できません。中身を確かめて、要るなら移し、"
+                          "要らないなら削除してください");
         EXPECT_EQ(ReadBytes(kept), "old\r\n");
         EXPECT_EQ(ReadBytes(file), c.file) << "refused before any change";
     }

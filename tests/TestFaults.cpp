@@ -18,13 +18,13 @@
 #include <thread>
 
 #include "convert/ConversionRun.h"
-#include "core/CryptBatch.h"
+#include "encrypt/CryptBatch.h"
 #include "platform/FileErrors.h"
 #include "platform/FileIO.h"
 #include "platform/FileSystem.h"
 #include "platform/LineFiles.h"
 #include "platform/Signals.h"
-#include "tests/support/FakeConversionHost.h"
+#include "tests/support/ConversionFixture.h"
 #include "tests/support/Personality.h"
 #include "tests/support/TempFolder.h"
 
@@ -144,31 +144,16 @@ public:
     bool ConfirmKeyMismatch(const std::string& /*file*/) override { return false; }
 };
 
-// A personality in <temp>/in, a program folder <temp>/prog; everything is
-// readable by others so that an unprivileged child can read it.
-class Faults : public testing::Test {
+// Everything is readable by others, so that an unprivileged child can read it.
+class Faults : public ConversionFixture {
 protected:
-    TempFolder temp;
-    fs::path in = temp / "in";
-    fs::path prog = temp / "prog";
-    TConversionRequest request{.basicFile = in / "sample.txt", .programFolder = prog};
-    FakeConversionHost host;
-
     void SetUp() override {
         ::umask(022);  // files and folders the tests make are readable by others
         fs::permissions(temp.Path(), kOpenFolder);
-        fs::create_directories(in / "sample");
-        fs::create_directories(prog);
+        ConversionFixture::SetUp();
     }
 
     static std::vector<std::string> Basic() { return BasicFileLines("sample\\"); }
-
-    void WriteBasic(const std::vector<std::string>& utf8Lines) {
-        std::vector<std::string> lines;
-        lines.reserve(utf8Lines.size());
-        for (const auto& line : utf8Lines) lines.push_back(Sjis(line));
-        WriteBytes(in / "sample.txt", Crlf(lines));
-    }
 
     void WriteData(const std::string& name, const std::string& bytes) { WriteBytes(in / "sample" / name, bytes); }
 

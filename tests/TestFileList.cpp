@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/FileList.h"
+#include "encrypt/FileList.h"
 #include "platform/FileErrors.h"
 #include "platform/NativePath.h"
 #include "tests/support/TempFolder.h"

@@ -194,7 +194,7 @@ TEST(LayoutScript, RaisesWhenABraceDoesNotClose) {
                 implementation.layout(text);
                 ADD_FAILURE() << implementation.name << " laid out " << Visible(text);
             } catch (const EInvalidOrbelScript& e) {
-                EXPECT_STREQ(e.what(), "braces do not close");
+                EXPECT_STREQ(e.what(), "\"{ }\" がちゃんと閉じていません");
             }
         }
     }

@@ -80,7 +80,7 @@ TEST(LineCheck, FindsEachProblemAtItsColumn) {
         {"\"(a\",\"b\",\"c\",\"d\"", {}},
         {"(abc", {}},
         {"\"*a\",\"(b\",\"c\"", {{2, "pattern-wildcard"}, {7, "pattern-unclosed-paren"}}},
-        {"a.GIF b.gifx c.gif)", {{2, "gif-image"}, {15, "gif-image"}}},
+        {"a.GIF b.gifx c.gif)", {{2, "gif-image"}, {8, "gif-image"}, {15, "gif-image"}}},
         {"abc\x81", {{4, "not-cp932"}}},
         {"a\x81 b\x81 ", {{2, "not-cp932"}}},
         {"a\x1b"

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/ErrorReport.h"
+#include "platform/NativePath.h"
 #include "platform/Paths.h"
 #include "platform/SameName.h"
 #include "tests/support/AnsiTestText.h"
 #include "tests/support/TempFolder.h"
+#include "text/ErrorReport.h"
 #include "text/Exception.h"
 #include "text/Unicode.h"
 

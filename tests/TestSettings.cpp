@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "core/Settings.h"
 #include "platform/FileErrors.h"
+#include "settings/Settings.h"
 #include "tests/support/TempFolder.h"
 
 using namespace orbel;

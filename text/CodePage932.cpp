@@ -16,8 +16,6 @@ namespace {
 
 #include "text/cp932_table.inc"
 
-constexpr char16_t kEscapeBase = 0xDC00;
-
 constexpr size_t LeadRow(unsigned char lead) {
     return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1);
 }
@@ -77,7 +75,7 @@ const std::array<uint16_t, 0x10000>& EncodeTable() {
 }
 
 bool IsEscapedByte(char16_t u) {
-    return u >= kEscapeBase + 0x80 && u <= kEscapeBase + 0xFF;
+    return IsKeptByte(u);
 }
 
 // Writes the code of `u` at `out`, which has room for two bytes, and returns
@@ -88,7 +86,7 @@ char* WriteCode(char* out, char16_t u, const std::array<uint16_t, 0x10000>& tabl
         return out + 1;
     }
     if (IsEscapedByte(u)) {
-        *out = static_cast<char>(u - kEscapeBase);
+        *out = static_cast<char>(KeptByteValue(u));
         return out + 1;
     }
     const uint16_t code = table[u];
@@ -128,11 +126,11 @@ char16_t* Cp932ToUnicodeAt(TAnsiView text, char16_t* o) {
                     continue;
                 }
             }
-            *o++ = kEscapeBase + b;
+            *o++ = KeptByteCharacter(b);
             continue;
         }
         const char16_t u = kCp932Single[b];
-        *o++ = u != 0 ? u : kEscapeBase + b;
+        *o++ = u != 0 ? u : KeptByteCharacter(b);
     }
     return o;
 }

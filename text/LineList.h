@@ -1,7 +1,7 @@
 #pragma once
 // Line lists: text files as ordered lists of lines of ANSI text (code page
 // 932, as it stands in the file). The file list of the Encrypt page is one
-// too (core/FileList).
+// too (encrypt/FileList).
 //
 // Reading splits lines by the line-break rule (text/LineBreaks.h): at CR,
 // LF or CR LF, up to a NUL. No byte-order mark is recognised. Writing puts

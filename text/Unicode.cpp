@@ -71,7 +71,7 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
         char32_t c;
         const size_t len = ValidSequence(utf8, i, c);
         if (len == 0) {
-            out.push_back(static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(utf8[i])));
+            out.push_back(KeptByteCharacter(static_cast<unsigned char>(utf8[i])));
             ++i;
         } else {
             AppendUtf16(out, c);
@@ -102,8 +102,8 @@ std::string Utf16ToUtf8(std::u16string_view text) {
         if (c > 0xFFFF) {
             AppendUtf8(out, c);
             ++i;
-        } else if (c >= 0xDC80 && c <= 0xDCFF) {
-            out.push_back(static_cast<char>(c - 0xDC00));
+        } else if (IsKeptByte(static_cast<char16_t>(c))) {
+            out.push_back(static_cast<char>(KeptByteValue(static_cast<char16_t>(c))));
         } else {
             AppendUtf8(out, c >= 0xD800 && c <= 0xDFFF ? 0xFFFD : c);
         }

@@ -7,6 +7,20 @@
 
 namespace orbel {
 
+// A byte kept as a character, in the UTF-16 text of this convention and of
+// code page 932's: a byte that starts no character (0x80..0xFF) is the lone
+// surrogate U+DC00 + byte.
+constexpr char16_t kKeptByteBase = 0xDC00;
+constexpr char16_t KeptByteCharacter(unsigned char byte) {
+    return static_cast<char16_t>(kKeptByteBase + byte);
+}
+constexpr bool IsKeptByte(char16_t c) {
+    return c >= kKeptByteBase + 0x80 && c <= kKeptByteBase + 0xFF;
+}
+constexpr unsigned char KeptByteValue(char16_t c) {
+    return static_cast<unsigned char>(c - kKeptByteBase);
+}
+
 std::u16string Utf8ToUtf16(std::string_view utf8);
 
 // Lone surrogates U+DC80..U+DCFF become their byte; other lone surrogates

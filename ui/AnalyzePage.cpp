@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreTexts.h"
 #include "core/LayoutScript.h"
+#include "core/OrbelErrors.h"
 #include "core/ScriptLines.h"
 #include "text/Blanks.h"
 #include "text/CodePage932.h"
@@ -103,8 +103,8 @@ void TFormMain::BtnAnalyzeClick() {
     std::u16string laidOut;
     try {
         laidOut = LayoutScript(line);
-    } catch (const EInvalidOrbelScript&) {
-        prompts_.Message(QString::fromUtf8(kBracesNotClosedMessage.data(), kBracesNotClosedMessage.size()));
+    } catch (const EInvalidOrbelScript& error) {
+        prompts_.Message(QString::fromUtf8(error.Message()));
         return;
     }
     // setPlainText makes each CR LF of the layout one line break of the memo.

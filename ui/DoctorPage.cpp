@@ -28,7 +28,7 @@
 
 #include "check/FindingText.h"
 #include "check/PersonalityCheck.h"
-#include "core/CryptBatch.h"
+#include "encrypt/CryptBatch.h"
 #include "platform/NativePath.h"
 #include "ui/Anchors.h"
 #include "ui/Controls.h"

@@ -1,38 +1,29 @@
 // The Encrypt page: the list of files to encipher or decipher in one batch,
-// the operation and the key. The batch itself is the core's RunCryptBatch.
+// the operation and the key. The batch itself is RunCryptBatch (encrypt/),
+// with the window as its host (TFormCryptHost).
 //
 // A list entry is a native path, which on Linux is any string of bytes: each
 // item keeps the path itself as its Qt::UserRole data and shows it as its
 // text, so that the file listed is the file processed, whatever its name.
-#include <QDragEnterEvent>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
-#include <QUrl>
 #include <QVariant>
 
-#include <functional>
-#include <optional>
-#include <string>
-#include <utility>
 #include <vector>
 
-#include "core/CryptBatch.h"
-#include "core/FileList.h"
-#include "platform/FileIO.h"
-#include "text/FillText.h"
+#include "encrypt/CryptBatch.h"
+#include "encrypt/FileList.h"
 #include "ui/Anchors.h"
-#include "ui/BackgroundWork.h"
 #include "ui/Controls.h"
+#include "ui/FileDropList.h"
+#include "ui/FormCryptHost.h"
 #include "ui/Prompts.h"
 #include "ui/QtText.h"
 #include "ui/RadioGroup.h"
+#include "ui/RowHeightDelegate.h"
 #include "ui/UiTexts.h"
 #include "ui/UtilMain.h"
 
@@ -56,93 +47,6 @@ std::vector<fs::path> EntryPaths(const QListWidget& list) {
     for (int row = 0; row < list.count(); ++row) paths.push_back(list.item(row)->data(kPathRole).value<fs::path>());
     return paths;
 }
-
-// The files among what is dragged, in the order given; folders and anything
-// that is not an existing local file are left out.
-std::vector<fs::path> DraggedFiles(const QMimeData* data) {
-    std::vector<fs::path> files;
-    if (!data || !data->hasUrls()) return files;
-    for (const QUrl& url : data->urls())
-        if (const auto path = PathFromDroppedUrl(url); path && FileExists(*path)) files.push_back(*path);
-    return files;
-}
-
-// A list box that takes files dropped from a file manager. The drop is taken
-// as a copy, never a move, so the source never removes what was dropped.
-class TFileDropList : public QListWidget {
-public:
-    using TDropped = std::function<void(const std::vector<fs::path>&)>;
-
-    TFileDropList(QWidget* parent, TDropped dropped) : QListWidget(parent), dropped_(std::move(dropped)) {
-        setAcceptDrops(true);
-        viewport()->setAcceptDrops(true);
-        setDragDropMode(QAbstractItemView::DropOnly);
-        setDropIndicatorShown(false);
-    }
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override { AcceptAsCopy(*event); }
-    void dragMoveEvent(QDragMoveEvent* event) override { AcceptAsCopy(*event); }
-
-    void dropEvent(QDropEvent* event) override {
-        const std::vector<fs::path> files = AcceptAsCopy(*event);
-        if (!files.empty()) dropped_(files);
-    }
-
-private:
-    // The files the event offers, when it is accepted; none when it is not.
-    static std::vector<fs::path> AcceptAsCopy(QDropEvent& event) {
-        std::vector<fs::path> files;
-        if (event.possibleActions() & Qt::CopyAction) files = DraggedFiles(event.mimeData());
-        if (files.empty()) {
-            event.ignore();
-        } else {
-            event.setDropAction(Qt::CopyAction);
-            event.accept();
-        }
-        return files;
-    }
-
-    TDropped dropped_;
-};
-
-// The batch's status texts go to the status line, which has room for one
-// line, so a line break shows there as a space; its message goes to the
-// plain box as it is; the wrong-key question is a warning, Cancel its
-// default. The batch runs on a thread of its own; all are shown on the
-// window's thread.
-class TFormCryptHost : public TCryptBatchHost {
-public:
-    TFormCryptHost(TFormMain& form, TPrompts& prompts) : form_(form), prompts_(prompts) {}
-
-    void ShowStatus(const std::string& text) override {
-        OnThreadOf(&form_, [this, &text] { form_.ShowStatus(FromCoreText(text).replace(u'\n', u' ')); });
-    }
-    void ShowMessage(const std::string& text) override {
-        OnThreadOf(&form_, [this, &text] { prompts_.Message(FromCoreText(text)); });
-    }
-    bool ConfirmKeyMismatch(const std::string& file) override {
-        const std::string question = FillText(kKeyMismatchQuestionText, {file});
-        return OnThreadOf(&form_, [this, &question] { return prompts_.ConfirmWarning(FromCoreText(question)); });
-    }
-
-private:
-    TFormMain& form_;
-    TPrompts& prompts_;
-};
-
-// List rows one line of the page's font high.
-class TRowHeightDelegate : public QStyledItemDelegate {
-public:
-    TRowHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
-    }
-
-private:
-    int height_;
-};
 
 }  // namespace
 
@@ -219,8 +123,7 @@ void TFormMain::ButtonEncryptSaveListClick() {
 void TFormMain::BtnEncryptClick() {
     const std::vector<fs::path> files = EntryPaths(*ListEncrypt);
     const TCryptMode mode = RadioGroupCrypt->ItemIndex() == 0 ? TCryptMode::Encipher : TCryptMode::Decipher;
-    // An empty list is reported before the key is looked at.
-    const TAnsiText key = files.empty() ? TAnsiText() : CryptKeyBytes(EditEncryptKey->text().toStdU16String());
+    const TAnsiText key = KeyForBatch(files, [&] { return CryptKeyBytes(EditEncryptKey->text().toStdU16String()); });
     TFormCryptHost host(*this, prompts_);
     RunLongWork([&] { RunCryptBatch(files, mode, key, host); });
 }

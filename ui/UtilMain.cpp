@@ -13,9 +13,10 @@
 #include <exception>
 
 #include "core/OrbelConfig.h"
-#include "core/Settings.h"
-#include "platform/ErrorReport.h"
-#include "platform/Paths.h"
+#include "platform/NativePath.h"
+#include "settings/Settings.h"
+#include "text/ErrorReport.h"
+#include "text/TextTexts.h"
 #include "ui/BackgroundWork.h"
 #include "ui/FocusReturn.h"
 #include "ui/Fonts.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 
 class QAction;
 class QCheckBox;

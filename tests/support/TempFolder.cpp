@@ -35,6 +35,10 @@ void WriteBytes(const fs::path& path, std::string_view bytes) {
     ASSERT_TRUE(out.good()) << "cannot write test file " << path;
 }
 
+size_t EntriesIn(const fs::path& folder) {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << "cannot read " << path;

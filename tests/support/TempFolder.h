@@ -1,6 +1,6 @@
 #pragma once
-// Test helpers: a temporary folder removed afterwards, and byte-exact file
-// reading and writing.
+// Test helpers: a temporary folder removed afterwards, byte-exact file
+// reading and writing, and the count of a folder's entries.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,6 +23,8 @@ private:
 
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadBytes(const std::filesystem::path& path);
+// How many entries `folder` holds.
+size_t EntriesIn(const std::filesystem::path& folder);
 
 // UTF-8 source text to code page 932 bytes.
 std::string Sjis(std::string_view utf8);

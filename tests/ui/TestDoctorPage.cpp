@@ -34,7 +34,7 @@
 
 #include "check/FindingText.h"
 #include "check/PersonalityCheck.h"
-#include "core/CryptBatch.h"
+#include "encrypt/CryptBatch.h"
 #include "platform/NativePath.h"
 #include "tests/support/Personality.h"
 #include "tests/support/SickPersonality.h"

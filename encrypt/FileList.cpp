@@ -1,8 +1,8 @@
-#include "core/FileList.h"
+#include "encrypt/FileList.h"
 
 #include <optional>
 
-#include "core/CoreTexts.h"
+#include "encrypt/EncryptTexts.h"
 #include "platform/FileErrors.h"
 #include "platform/FileIO.h"
 #include "platform/LineFiles.h"

@@ -1,14 +1,14 @@
-#include "core/Settings.h"
+#include "settings/Settings.h"
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-#include "core/CoreTexts.h"
 #include "platform/FileErrors.h"
 #include "platform/FileIO.h"
 #include "platform/NativePath.h"
 #include "platform/UserFolders.h"
+#include "settings/SettingsTexts.h"
 #include "text/FillText.h"
 
 namespace fs = std::filesystem;
@@ -56,7 +56,7 @@ bool IsProgramFolderLine(std::string_view line) {
     return KeyOf(line) == std::string_view(kProgramFolderKey);
 }
 
-// `text` is one of the settings problems of CoreTexts.h; `number` a line
+// `text` is one of the settings problems of SettingsTexts.h; `number` a line
 // (counting from 1) or a count of lines.
 void AddProblem(TSettings& settings, std::string_view text, const fs::path& file, size_t number = 0) {
     if (!settings.problems.empty()) settings.problems += "\n";

@@ -3,9 +3,6 @@
 // stop appended when its last character sorts after the full stop (so a
 // message ending in a Japanese character gains an ASCII full stop).
 #include <string>
-#include <string_view>
-
-#include "platform/PlatformTexts.h"
 
 namespace orbel {
 

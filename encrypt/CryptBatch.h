@@ -12,11 +12,12 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "core/CoreTexts.h"
 #include "core/Crypt.h"
 #include "core/OrbelErrors.h"
+#include "encrypt/EncryptTexts.h"
 
 namespace orbel {
 
@@ -38,11 +39,36 @@ enum class TBatchOutcome {
     Finished,   // every entry was processed
 };
 
+// What a refusal of the batch refuses, one kind for each of its sentences
+// (the cipher's step's, the check's fix step's and the key's), so that a
+// caller or a test tells refusals apart without reading their text.
+enum class TCryptRefusal {
+    BackupIsListed,     // a backup name is a listed file
+    BackupsShareName,   // two listed files would share a backup
+    BackupLink,         // a backup name is a link, or lies in a link loop
+    FolderBusy,         // another process holds a folder the batch writes into
+    FolderUnlockable,   // a folder that cannot be read or locked
+    KeptBackupLeft,     // an old backup a run cut short left aside
+    FileChanged,        // another program changed the file after it was read
+    ControlByteInLine,  // a line holds a byte below 32
+    NulInFile,          // the file holds a NUL byte
+    NotEnciphered,      // a file to decipher does not start with the header line
+    KeyMismatch,        // its header is not the one the key makes, and that was not confirmed
+    KeyUnencodable,     // the key holds a character code page 932 lacks
+    KeyControlByte,     // the key holds a control character
+    FixEnciphered,      // the check's fix: an enciphered file it could not look into
+    FixBlocked,         // the check's fix: a file whose findings leave it alone
+};
+
 // A key or a file the batch refuses because processing it would lose data or
 // give a file that does not decipher back; raised before that file changes.
 class ECryptRefused : public EOrbelError {
 public:
-    using EOrbelError::EOrbelError;
+    ECryptRefused(TCryptRefusal kind, std::string message) : EOrbelError(std::move(message)), kind_(kind) {}
+    TCryptRefusal Kind() const { return kind_; }
+
+private:
+    TCryptRefusal kind_;
 };
 
 // An entry that failed after its old backup was moved aside, when the old
@@ -81,9 +107,10 @@ public:
     virtual void Starting(const std::filesystem::path& /*path*/) {}
 };
 
-// Throws ECryptRefused with `text`, a refusal of CoreTexts.h filled with the
-// step's operation and then the names.
-[[noreturn]] void RefuseEntry(const TBatchStep& step, std::string_view text,
+// Throws ECryptRefused of `kind` with `text`, a refusal of EncryptTexts.h (or
+// of the step's own layer) filled with the step's operation and then the
+// names.
+[[noreturn]] void RefuseEntry(const TBatchStep& step, TCryptRefusal kind, std::string_view text,
                               std::initializer_list<std::string_view> names);
 
 // Runs `step` over `files` in order, as RunCryptBatch below describes for
@@ -100,10 +127,15 @@ void SetBatchSyncHook(TBatchSyncHook hook);
 // code page 932 lacks.
 TAnsiText CryptKeyBytes(std::u16string_view key);
 
+// The key for a batch over `files`: `readKey`'s, asked for only when the list
+// holds a file, so that an empty list is reported as such (RunCryptBatch)
+// before any key is read or refused; an empty key otherwise.
+TAnsiText KeyForBatch(const std::vector<std::filesystem::path>& files, const std::function<TAnsiText()>& readKey);
+
 // Runs the batch over `files` in order with `mode` and the key, as the
-// cipher's step (RunFileBatch). Shows
-// kCryptNoEntriesText for an empty list; otherwise kCryptStatusText with the path
-// before each file and, at the end, kCryptFinishedText as status and message.
+// cipher's step (RunFileBatch). Shows kCryptNoEntriesText for an empty list;
+// otherwise kCryptStatusText with the path before each file and, at the end,
+// kCryptFinishedText as status and message.
 //
 // Before any file changes, the list is checked, sameness being SameFile's
 // (SameName.h: one identity where both names exist, one name as the file

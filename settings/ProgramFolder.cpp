@@ -1,8 +1,8 @@
-#include "core/ProgramFolder.h"
+#include "settings/ProgramFolder.h"
 
-#include "core/CoreTexts.h"
-#include "core/Settings.h"
 #include "platform/UserFolders.h"
+#include "settings/Settings.h"
+#include "settings/SettingsTexts.h"
 #include "text/Exception.h"
 
 namespace fs = std::filesystem;

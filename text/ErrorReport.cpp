@@ -1,4 +1,4 @@
-#include "platform/ErrorReport.h"
+#include "text/ErrorReport.h"
 
 #include "text/Unicode.h"
 

@@ -1,4 +1,4 @@
-#include "core/WorkerThread.h"
+#include "encrypt/WorkerThread.h"
 
 #include <utility>
 

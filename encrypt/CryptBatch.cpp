@@ -1,4 +1,4 @@
-#include "core/CryptBatch.h"
+#include "encrypt/CryptBatch.h"
 
 #include <functional>
 #include <memory>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/WorkerThread.h"
+#include "encrypt/WorkerThread.h"
 #include "platform/FileErrors.h"
 #include "platform/FileIO.h"
 #include "platform/FileIdentity.h"
@@ -116,7 +116,8 @@ private:
         if (!MayWrite(path)) throw EFCreateError(path);
         // A backup's name is the program's choice, so a link there is none
         // of its business: writing through it would change another file.
-        if (const auto link = LinkRefusalAt(backup)) Refuse(kBackupLinkText, {shownPath, shownBackup, link->reason});
+        if (const auto link = LinkRefusalAt(backup))
+            Refuse(TCryptRefusal::BackupLink, kBackupLinkText, {shownPath, shownBackup, link->reason});
         if (!writtenBackups_.contains(entry->backupKey))
             entry->linkedBackup.emplace(path, backup, BackupRules(fs::path()));
         TAtomicFile& result = entry->result.emplace(path);
@@ -160,9 +161,10 @@ private:
         if (entry.done) entry.done();
     }
 
-    // `text` is a refusal of CoreTexts.h: the operation refused, then the names.
-    [[noreturn]] void Refuse(std::string_view text, std::initializer_list<std::string_view> names) const {
-        RefuseEntry(step_, text, names);
+    // `text` is a refusal of EncryptTexts.h: the operation refused, then the names.
+    [[noreturn]] void Refuse(TCryptRefusal kind, std::string_view text,
+                             std::initializer_list<std::string_view> names) const {
+        RefuseEntry(step_, kind, text, names);
     }
 
     TFileIdentity ReadIdentity(const TLineReader& reader, const fs::path& path) const {
@@ -177,7 +179,7 @@ private:
     // made from the old one.
     void RefuseChangedSince(const fs::path& path, const TFileIdentity& read) const {
         const std::optional<TFileIdentity> now = IdentityOf(path);
-        if (!now || !now->Unchanged(read)) Refuse(kFileChangedText, {DisplayPath(path)});
+        if (!now || !now->Unchanged(read)) Refuse(TCryptRefusal::FileChanged, kFileChangedText, {DisplayPath(path)});
     }
 
     // The renames of an entry as one step that no interrupt cuts in half:
@@ -237,12 +239,13 @@ private:
                 if (SameFile(entry.backupSameness, listed.fileSameness) &&
                     (entry.backupSameness.key == listed.fileSameness.key ||
                      !SameFile(entry.fileSameness, listed.fileSameness)))
-                    Refuse(kBackupIsListedText, {DisplayPath(entry.file), DisplayPath(entry.backup)});
+                    Refuse(TCryptRefusal::BackupIsListed, kBackupIsListedText,
+                           {DisplayPath(entry.file), DisplayPath(entry.backup)});
             for (size_t earlier = 0; earlier < k; ++earlier) {
                 const TEntry& owner = entries[earlier];
                 if (SameFile(owner.backupSameness, entry.backupSameness) &&
                     !SameFile(owner.fileSameness, entry.fileSameness))
-                    Refuse(kBackupsShareNameText,
+                    Refuse(TCryptRefusal::BackupsShareName, kBackupsShareNameText,
                            {DisplayPath(owner.file), DisplayPath(entry.file), DisplayPath(entry.backup)});
             }
         }
@@ -259,8 +262,10 @@ private:
             const fs::path listed = fs::absolute(file, ec);
             for (const fs::path& folder : {listed.parent_path(), fs::weakly_canonical(listed, ec).parent_path()}) {
                 const TFolderLock lock = locks_.Take(folder);
-                if (lock == TFolderLock::Held) Refuse(kCryptFolderBusyText, {DisplayPath(folder)});
-                if (lock == TFolderLock::Unlockable) Refuse(kCryptFolderUnlockableText, {DisplayPath(folder)});
+                if (lock == TFolderLock::Held)
+                    Refuse(TCryptRefusal::FolderBusy, kCryptFolderBusyText, {DisplayPath(folder)});
+                if (lock == TFolderLock::Unlockable)
+                    Refuse(TCryptRefusal::FolderUnlockable, kCryptFolderUnlockableText, {DisplayPath(folder)});
                 RefuseLeftovers(folder);
             }
         }
@@ -271,8 +276,9 @@ private:
     // user, as only the user can tell which of the two to keep.
     void RefuseLeftovers(const fs::path& folder) const {
         for (const TKeptLeftover& left : RecoverKeptFiles(folder)) {
-            if (left.from.empty()) Refuse(kKeptFileLeftText, {DisplayPath(left.kept)});
-            Refuse(kKeptBackupLeftText, {DisplayPath(left.kept), DisplayPath(left.from)});
+            if (left.from.empty()) Refuse(TCryptRefusal::KeptBackupLeft, kKeptFileLeftText, {DisplayPath(left.kept)});
+            Refuse(TCryptRefusal::KeptBackupLeft, kKeptBackupLeftText,
+                   {DisplayPath(left.kept), DisplayPath(left.from)});
         }
     }
 
@@ -322,13 +328,15 @@ public:
         TAnsiText line;
         for (size_t i = 0; reader.Next(line); ++i) {
             if (i == 0 && mode_ == TCryptMode::Decipher) RefuseForeignHeader(file, line);
-            if (HasControlByte(line)) RefuseEntry(*this, kControlByteInLineText, {file, std::to_string(i + 1)});
+            if (HasControlByte(line))
+                RefuseEntry(*this, TCryptRefusal::ControlByteInLine, kControlByteInLineText,
+                            {file, std::to_string(i + 1)});
             if (i == 0 && mode_ == TCryptMode::Decipher) continue;
             if (i == 0) result.WriteLine(header_);
             crypt_.TransformText(line.MutableBytes());
             result.WriteLine(line);
         }
-        if (reader.CutAtNul()) RefuseEntry(*this, kNulInFileText, {file});
+        if (reader.CutAtNul()) RefuseEntry(*this, TCryptRefusal::NulInFile, kNulInFileText, {file});
         return {};
     }
 
@@ -338,8 +346,10 @@ private:
     // with another header key: deciphered, it would turn into garbage, so
     // the host decides.
     void RefuseForeignHeader(const std::string& file, const TAnsiText& line) const {
-        if (!line.starts_with(kCryptHeaderMark)) RefuseEntry(*this, kNotEncipheredText, {file});
-        if (line != header_ && !host_.ConfirmKeyMismatch(file)) RefuseEntry(*this, kKeyMismatchText, {file});
+        if (!line.starts_with(kCryptHeaderMark))
+            RefuseEntry(*this, TCryptRefusal::NotEnciphered, kNotEncipheredText, {file});
+        if (line != header_ && !host_.ConfirmKeyMismatch(file))
+            RefuseEntry(*this, TCryptRefusal::KeyMismatch, kKeyMismatchText, {file});
     }
 
     TCryptMode mode_;
@@ -350,10 +360,11 @@ private:
 
 }  // namespace
 
-void RefuseEntry(const TBatchStep& step, std::string_view text, std::initializer_list<std::string_view> names) {
+void RefuseEntry(const TBatchStep& step, TCryptRefusal kind, std::string_view text,
+                 std::initializer_list<std::string_view> names) {
     std::vector<std::string_view> values = {step.RefusedOperation()};
     values.insert(values.end(), names);
-    throw ECryptRefused(FillText(text, values));
+    throw ECryptRefused(kind, FillText(text, values));
 }
 
 void RunFileBatch(const std::vector<fs::path>& files, TBatchStep& step) {
@@ -366,8 +377,13 @@ void SetBatchSyncHook(TBatchSyncHook hook) {
 
 TAnsiText CryptKeyBytes(std::u16string_view key) {
     if (const auto bad = FindUnencodable(key))
-        throw ECryptRefused(FillText(kKeyCharacterUnencodableText, {CodePointName(CodePointAt(key, *bad))}));
+        throw ECryptRefused(TCryptRefusal::KeyUnencodable,
+                            FillText(kKeyCharacterUnencodableText, {CodePointName(CodePointAt(key, *bad))}));
     return UnicodeToCp932(key);
+}
+
+TAnsiText KeyForBatch(const std::vector<fs::path>& files, const std::function<TAnsiText()>& readKey) {
+    return files.empty() ? TAnsiText() : readKey();
 }
 
 TBatchOutcome RunCryptBatch(const std::vector<fs::path>& files, TCryptMode mode, TAnsiView key, TCryptBatchHost& host) {
@@ -377,7 +393,7 @@ TBatchOutcome RunCryptBatch(const std::vector<fs::path>& files, TCryptMode mode,
     }
     // Bytes below 32 lie outside the cipher's circle: enciphered they can turn
     // into a line break, and deciphering never gives them back.
-    if (HasControlByte(key)) throw ECryptRefused(std::string(kKeyControlByteText));
+    if (HasControlByte(key)) throw ECryptRefused(TCryptRefusal::KeyControlByte, std::string(kKeyControlByteText));
     TCipherStep step(mode, key, host);
     RunFileBatch(files, step);
     host.ShowStatus(std::string(kCryptFinishedText));
