@@ -46,6 +46,17 @@ protected:
         }
         return std::nullopt;
     }
+
+    // The run is refused with `kind` and the sentence `message`.
+    void ExpectRefused(TConversionRefusal kind, const std::string& message) {
+        try {
+            ConversionRun(request, host);
+            ADD_FAILURE() << "no refusal";
+        } catch (const EConversionRefused& e) {
+            EXPECT_EQ(e.Kind(), kind);
+            EXPECT_EQ(e.Message(), message);
+        }
+    }
 };
 
 }  // namespace
@@ -317,25 +328,14 @@ TEST_F(ConversionRunTest, ControlCharactersInNamesAreShownVisibly) {
     // A name Windows refuses for its control character is named so, visibly.
     basic[3] = "\x1b[2Jtalk\x7f.txt";
     WriteBasic(basic);
-    try {
-        ConversionRun(request, host);
-        ADD_FAILURE() << "no refusal";
-    } catch (const EConversionRefused& e) {
-        EXPECT_EQ(e.Kind(), TConversionRefusal::SlotName);
-        EXPECT_EQ(e.Message(),
+    ExpectRefused(TConversionRefusal::SlotName,
                   "data02 (\\x1b[2Jtalk\\x7f.txt) の出力ファイル名 \\x1b[2Jtalk\\x7f.obd は制御文字 "
                   "\\x1b を含むため書き出せません");
-    }
 
     basic[3] = "..\\\x1b]0;title\x07";
     WriteBasic(basic);
-    try {
-        ConversionRun(request, host);
-        ADD_FAILURE() << "no refusal";
-    } catch (const EConversionRefused& e) {
-        EXPECT_EQ(e.Kind(), TConversionRefusal::OutputOutside);
-        EXPECT_EQ(e.Message(), "出力先 ..\\\\x1b]0;title\\x07.obd はプログラムのフォルダの外を指すため書き出せません");
-    }
+    ExpectRefused(TConversionRefusal::OutputOutside,
+                  "出力先 ..\\\\x1b]0;title\\x07.obd はプログラムのフォルダの外を指すため書き出せません");
 }
 
 namespace {
@@ -628,13 +628,7 @@ TEST_F(ConversionRunTest, NamesWindowsCannotCreateAreRefusedBeforeAnything) {
         basic[c.line] = c.value;
         WriteBasic(basic);
         host = {};
-        try {
-            ConversionRun(request, host);
-            ADD_FAILURE() << "no refusal";
-        } catch (const EConversionRefused& e) {
-            EXPECT_EQ(e.Kind(), c.line == 2 ? TConversionRefusal::DataFolderName : TConversionRefusal::SlotName);
-            EXPECT_EQ(e.Message(), c.message);
-        }
+        ExpectRefused(c.line == 2 ? TConversionRefusal::DataFolderName : TConversionRefusal::SlotName, c.message);
         EXPECT_TRUE(host.confirmations.empty());
         EXPECT_TRUE(host.log.empty()) << "refused before any data file is read";
         EXPECT_EQ(Contents(prog), before);
@@ -651,13 +645,7 @@ TEST_F(ConversionRunTest, NamesWindowsCannotCreateAreRefusedBeforeAnything) {
         WriteBasic(WorkedBasic());
         fs::rename(in / "sample.txt", in / basicName);
         request.basicFile = in / basicName;
-        try {
-            ConversionRun(request, host);
-            ADD_FAILURE() << "no refusal";
-        } catch (const EConversionRefused& e) {
-            EXPECT_EQ(e.Kind(), TConversionRefusal::ControlName);
-            EXPECT_EQ(e.Message(), message);
-        }
+        ExpectRefused(TConversionRefusal::ControlName, message);
         EXPECT_EQ(Contents(prog), before);
         fs::remove(in / basicName);
     }
