@@ -28,6 +28,12 @@ protected:
     }
 
     QString Status() const { return form->StatusBar->PanelText(); }
+    // The window builds a page when it is first shown: a test that reaches
+    // the controls of pages not yet shown builds them first.
+    void BuildEveryPage() {
+        for (QWidget* page : {form->TabConv, form->TabDoctor, form->TabEncrypt, form->TabAnalyze})
+            form->BuildPage(page);
+    }
     // A portable copy's folder unless a test says otherwise.
     virtual TProgramFolder FormProgramFolder() { return programFolder.Path(); }
 
