@@ -97,7 +97,7 @@ void TFormMain::BuildPage(QWidget* page) {
 }
 
 void TFormMain::JoinTabOrder() {
-    QWidgetList tabOrder = {PageControl};
+    QWidgetList tabOrder = {PageControl->tabBar()};
     for (const TPage& page : pages_)
         if (page.shape) tabOrder += page.shape->tabOrder;
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
