@@ -15,13 +15,22 @@ public:
 
 protected:
     // A widget window paints and flushes its backing store while it handles
-    // its first expose event; the quit is queued to run after that.
+    // its first expose event; the quit is queued to run after that. What the
+    // program queued meanwhile for after its first frame (the window's icon)
+    // would still run in the same pass over the queue, and be counted: it is
+    // dropped, so every program ends at its first frame.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose) {
             const auto* window = qobject_cast<QWindow*>(watched);
             if (window && window->isExposed() && !quitting_) {
                 quitting_ = true;
-                QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [] {
+                        QCoreApplication::removePostedEvents(nullptr);
+                        QCoreApplication::quit();
+                    },
+                    Qt::QueuedConnection);
             }
         }
         return false;

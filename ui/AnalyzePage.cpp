@@ -52,8 +52,6 @@ bool HasVisibleText(const QString& text) {
 }  // namespace
 
 TFormMain::TPageShape TFormMain::BuildAnalyzePage() {
-    TabAnalyze = AddPage(u"Analyzer"_s);
-
     MemoAnalyze = new QPlainTextEdit(TabAnalyze);
     MemoAnalyze->setGeometry(0, 48, 552, 326);
     UseFixedPitchFontWhenShown(*MemoAnalyze);

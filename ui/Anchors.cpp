@@ -15,18 +15,24 @@ class TEdgeAnchor : public QObject {
 public:
     TEdgeAnchor(QWidget* control, QSize designPage)
         : QObject(control), control_(control), place_(control->geometry()), designPage_(designPage) {
-        control->parentWidget()->installEventFilter(this);
+        QWidget* page = control->parentWidget();
+        page->installEventFilter(this);
+        // A control made on a page that has its size already (a page built
+        // when first shown) takes its place at once: no resize may follow.
+        if (page->testAttribute(Qt::WA_Resized)) Follow(page->size());
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize) {
-            const QSize growth = static_cast<QResizeEvent*>(event)->size() - designPage_;
-            control_->setGeometry(place_.adjusted(0, 0, growth.width(), growth.height()));
-        }
+        if (event->type() == QEvent::Resize) Follow(static_cast<QResizeEvent*>(event)->size());
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void Follow(QSize page) {
+        const QSize growth = page - designPage_;
+        control_->setGeometry(place_.adjusted(0, 0, growth.width(), growth.height()));
+    }
+
     QWidget* control_;
     QRect place_;
     QSize designPage_;

@@ -21,8 +21,6 @@ using namespace Qt::StringLiterals;
 namespace orbel {
 
 TFormMain::TPageShape TFormMain::BuildConvertPage() {
-    TabConv = AddPage(u"Convert"_s);
-
     BtnConv = MakeButton(TabConv, u"人格基本ファイルの選択(&S)"_s, {64, 8, 185, 33});
     AddOkGlyph(BtnConv);
     BtnConv->setDefault(true);

@@ -170,15 +170,16 @@ QString SummaryText(const TFindingModel& findings, size_t files) {
 
 }  // namespace
 
-TFormMain::TPageShape TFormMain::BuildDoctorPage() {
+QWidget* TFormMain::NewDoctorPage() {
     // A drop is diagnosed once the drop has ended, so that the file manager
     // that sent it does not wait for the check.
-    TabDoctor = AddPage(u"Dr.Mallow"_s, new TPathDropPage([this](const fs::path& path) {
-                            QMetaObject::invokeMethod(
-                                this, [this, path] { RunCommand([this, &path] { DiagnosePath(path); }); },
-                                Qt::QueuedConnection);
-                        }));
+    return new TPathDropPage([this](const fs::path& path) {
+        QMetaObject::invokeMethod(
+            this, [this, path] { RunCommand([this, &path] { DiagnosePath(path); }); }, Qt::QueuedConnection);
+    });
+}
 
+TFormMain::TPageShape TFormMain::BuildDoctorPage() {
     BtnDoctor = MakeButton(TabDoctor, u"診断する人格の選択(&S)"_s, {64, 8, 185, 33});
     AddOkGlyph(BtnDoctor);
     BtnDoctor->setDefault(true);

@@ -51,8 +51,6 @@ std::vector<fs::path> EntryPaths(const QListWidget& list) {
 }  // namespace
 
 TFormMain::TPageShape TFormMain::BuildEncryptPage() {
-    TabEncrypt = AddPage(u"Encrypt"_s);
-
     RadioGroupCrypt = new TRadioGroup(u"処理(&P)"_s, {u"暗号化(&E)"_s, u"復号(&D)"_s}, TabEncrypt);
     RadioGroupCrypt->setGeometry(8, 16, 193, 105);
     RadioGroupCrypt->SetItemIndex(0);

@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <exception>
 
 #include "core/OrbelConfig.h"
@@ -56,16 +57,20 @@ TFormMain::TFormMain(TPrompts& prompts, TProgramFolder programFolder)
 
     PageControl = new QTabWidget(this);
     setCentralWidget(PageControl);
-    pages_ = {BuildConvertPage(), BuildDoctorPage(), BuildEncryptPage(), BuildAnalyzePage()};
-    QWidgetList tabOrder = {PageControl};
-    for (const TPageShape& page : pages_) tabOrder += page.tabOrder;
-    for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    TabConv = AddPage(u"Convert"_s, &TFormMain::BuildConvertPage);
+    TabDoctor = AddPage(u"Dr.Mallow"_s, &TFormMain::BuildDoctorPage, NewDoctorPage());
+    TabEncrypt = AddPage(u"Encrypt"_s, &TFormMain::BuildEncryptPage);
+    TabAnalyze = AddPage(u"Analyzer"_s, &TFormMain::BuildAnalyzePage);
     PageControl->setCurrentWidget(TabConv);
+    BuildPage(TabConv);
     // The page tabs have the focus when the window opens, so the first key
     // goes to them (the arrows change the page).
     PageControl->tabBar()->setFocus();
     KeepDefaultFrames();
-    // Connected only now, so that building the pages shows no page text.
+    // A page is built as it comes to the front, before it is painted and
+    // before its status text is shown. Connected only now, so that building
+    // the window shows no page text.
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { BuildPage(PageControl->currentWidget()); });
     OnCommand(PageControl, &QTabWidget::currentChanged, &TFormMain::PageControlChange);
 
     SetOuterSizes(this, kOuterSize, kSmallestOuterSize);
@@ -74,10 +79,28 @@ TFormMain::TFormMain(TPrompts& prompts, TProgramFolder programFolder)
     PlaceFrameAt(this, PlaceInside(kStartPlace, kOuterSize, screen()->availableGeometry()));
 }
 
-QWidget* TFormMain::AddPage(const QString& caption, QWidget* page) {
+QWidget* TFormMain::AddPage(const QString& caption, TPageShape (TFormMain::*build)(), QWidget* page) {
     if (!page) page = new QWidget;
     PageControl->addTab(page, caption);
+    pages_.push_back({.widget = page, .build = build, .shape = std::nullopt});
     return page;
+}
+
+void TFormMain::BuildPage(QWidget* page) {
+    const auto found = std::ranges::find(pages_, page, &TPage::widget);
+    if (found == pages_.end() || found->shape) return;
+    found->shape = (this->*found->build)();
+    // Controls made on a page already shown stay hidden unless shown themselves.
+    if (page->isVisible())
+        for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) control->show();
+    JoinTabOrder();
+}
+
+void TFormMain::JoinTabOrder() {
+    QWidgetList tabOrder = {PageControl->tabBar()};
+    for (const TPage& page : pages_)
+        if (page.shape) tabOrder += page.shape->tabOrder;
+    for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
 void TFormMain::BuildMenu() {
@@ -110,7 +133,7 @@ void TFormMain::ShowStatus(const QString& text) {
 }
 
 void TFormMain::PageControlChange() {
-    ShowStatus(pages_.at(PageControl->currentIndex()).status);
+    ShowStatus(pages_.at(PageControl->currentIndex()).shape->status);
 }
 
 void TFormMain::MenuAboutClick() {
@@ -166,14 +189,15 @@ void TFormMain::RunLongWork(const std::function<void()>& work, const std::functi
 // default button once that button has had the focus.
 void TFormMain::KeepDefaultFrames() {
     defaultFrames_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        for (const TPageShape& page : pages_)
-            if (page.defaultButton)
-                page.defaultButton->setDefault(now == page.defaultButton || !qobject_cast<QPushButton*>(now));
+        for (const TPage& page : pages_)
+            if (QPushButton* button = page.shape ? page.shape->defaultButton : nullptr)
+                button->setDefault(now == button || !qobject_cast<QPushButton*>(now));
     });
 }
 
 QPushButton* TFormMain::DefaultButton() const {
-    return pages_.at(PageControl->currentIndex()).defaultButton;
+    const std::optional<TPageShape>& shape = pages_.at(PageControl->currentIndex()).shape;
+    return shape ? shape->defaultButton : nullptr;
 }
 
 void TFormMain::keyPressEvent(QKeyEvent* event) {

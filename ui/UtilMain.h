@@ -94,6 +94,13 @@ public:
     // Shows `text` in the status line's text panel.
     void ShowStatus(const QString& text);
 
+    // Builds the controls of `page` (TabConv, TabDoctor, TabEncrypt or
+    // TabAnalyze) unless they are built. The window builds the Convert page
+    // at once and every other page when it is first shown, so the first
+    // frame makes only what it shows; this is the way to reach a page's
+    // controls before the page has been shown.
+    void BuildPage(QWidget* page);
+
     void PageControlChange();
     void BtnConvClick();
     void MenuAboutClick();
@@ -144,13 +151,24 @@ private:
         QString status;
     };
 
-    // Each page builder creates its page's controls and connects them.
+    // A page of the page control, with its builder and, once built, its shape.
+    struct TPage {
+        QWidget* widget = nullptr;
+        TPageShape (TFormMain::*build)() = nullptr;
+        std::optional<TPageShape> shape;
+    };
+
+    // Each page builder creates its page's controls on the page and connects them.
     TPageShape BuildConvertPage();
     TPageShape BuildDoctorPage();
     TPageShape BuildEncryptPage();
     TPageShape BuildAnalyzePage();
-    // Adds `page` (a plain page when none is given) with its tab caption.
-    QWidget* AddPage(const QString& caption, QWidget* page = nullptr);
+    // The Dr.Mallow page itself, which takes a file or folder dropped on it.
+    QWidget* NewDoctorPage();
+    // Adds `page` (a plain page when none is given) with its tab caption and builder.
+    QWidget* AddPage(const QString& caption, TPageShape (TFormMain::*build)(), QWidget* page = nullptr);
+    // The tab order of the window: the page tabs, then each built page's controls.
+    void JoinTabOrder();
     void BuildMenu();
     void BuildStatusBar();
     QPushButton* DefaultButton() const;
@@ -173,7 +191,7 @@ private:
     TPrompts& prompts_;
     TProgramFolder programFolder_;
     // By page position.
-    std::vector<TPageShape> pages_;
+    std::vector<TPage> pages_;
     // The control file the last conversion of this run wrote, where the
     // Dr.Mallow page's dialog opens.
     std::optional<std::filesystem::path> lastControlFile_;

@@ -28,6 +28,13 @@ protected:
     }
 
     QString Status() const { return form->StatusBar->PanelText(); }
+    // The window builds a page when it is first shown: a test that reaches
+    // the controls of pages not yet shown builds them first. They are built
+    // last page first, so that each lands in the tab order before the pages
+    // built earlier.
+    void BuildEveryPage() {
+        for (QWidget* page : {form->TabAnalyze, form->TabEncrypt, form->TabDoctor}) form->BuildPage(page);
+    }
     // A portable copy's folder unless a test says otherwise.
     virtual TProgramFolder FormProgramFolder() { return programFolder.Path(); }
 

@@ -48,6 +48,7 @@ TEST_F(FocusTest, TheWindowOpensWithTheFocusOnThePageTabs) {
 }
 
 TEST_F(FocusTest, APagesDefaultButtonKeepsItsFrameUnlessAnotherButtonHasTheFocus) {
+    BuildEveryPage();
     struct TCase {
         QWidget* page;
         QWidget* focus;
@@ -127,6 +128,7 @@ protected:
 };
 
 TEST_F(KeyboardComesBackTest, AfterTheOpenDialogTheFocusIsOnTheControlThatHadIt) {
+    BuildEveryPage();
     struct TCase {
         const char* name;
         TPage page;
@@ -184,6 +186,7 @@ TEST_F(KeyboardComesBackTest, KeysAfterTheDialogReachTheWindow) {
 // A long run disables the page control, and so the button that started it,
 // and its boxes take the keyboard; when the run ends the button has it again.
 TEST_F(KeyboardComesBackTest, AfterAConversionOrABatchTheFocusIsOnTheButtonThatStartedIt) {
+    BuildEveryPage();
     struct TCase {
         const char* name;
         TPage page;

@@ -133,6 +133,7 @@ TEST_F(FormMainTest, StartsOnTheConvertPageWithTheBoxTickedAndLogAndStatusEmpty)
     EXPECT_EQ(Log(), QString());
     EXPECT_EQ(Status(), QString());
     EXPECT_EQ(form->ProgressBar->value(), 0);
+    form->BuildPage(form->TabEncrypt);
     EXPECT_EQ(form->RadioGroupCrypt->ItemIndex(), 0);
     EXPECT_EQ(form->EditEncryptKey->echoMode(), QLineEdit::Password);
 
@@ -147,6 +148,7 @@ TEST_F(FormMainTest, StartsOnTheConvertPageWithTheBoxTickedAndLogAndStatusEmpty)
 // faces in the desktop's language, so a name that matches only in English
 // would fall back to some other face.
 TEST_F(FormMainTest, CaptionsAndTheAnalyzerMemoUseTheirJapaneseFaces) {
+    BuildEveryPage();
     struct TFace {
         const char* use;
         QWidget* page;
@@ -268,6 +270,7 @@ TEST(WindowPlace, AWindowMovesAsLittleAsItMustToLieInsideTheArea) {
 }
 
 TEST_F(FormMainTest, WindowKeepsItsSmallestSizeAndTheAnchoredControlsGrowWithIt) {
+    BuildEveryPage();
     ResizeWindow({100, 100});
     EXPECT_TRUE(QTest::qWaitFor([&] { return FrameRect(*form).size() == QSize(560, 460); }))
         << testing::PrintToString(FrameRect(*form));
@@ -312,7 +315,46 @@ TEST_F(FormMainTest, WindowKeepsItsSmallestSizeAndTheAnchoredControlsGrowWithIt)
     }
 }
 
+// Only the Convert page is made before the first frame; every other page is
+// made as it first comes to the front, shown whole at the window's present
+// size: a window grown before a page is first shown has that page's
+// anchored controls grown with it, as if the page had been there all along.
+TEST_F(FormMainTest, EachOtherPageIsBuiltWhenFirstShownAtTheWindowsSize) {
+    const QSize designPage(552, 374);
+    for (QWidget* page : {form->TabDoctor, form->TabEncrypt, form->TabAnalyze})
+        EXPECT_TRUE(page->findChildren<QWidget*>().isEmpty()) << page->metaObject()->className();
+    EXPECT_EQ(form->ListDoctor, nullptr);
+    EXPECT_EQ(form->ListEncrypt, nullptr);
+    EXPECT_EQ(form->MemoAnalyze, nullptr);
+
+    const QSize growth(300, 200);
+    ResizeWindow(form->size() + growth);
+    struct TAnchored {
+        int page;
+        std::function<QWidget*()> control;
+        QRect designPlace;
+        std::function<QWidget*()> fixed;
+    };
+    const std::vector<TAnchored> pages = {
+        {kDoctor, [&] { return form->ListDoctor; }, {0, 64, 552, 310}, [&] { return form->BtnDoctor; }},
+        {kEncrypt, [&] { return form->ListEncrypt; }, {215, 32, 337, 337}, [&] { return form->BtnEncrypt; }},
+        {kAnalyzer, [&] { return form->MemoAnalyze; }, {0, 48, 552, 326}, [&] { return form->BtnPaste; }},
+    };
+    for (const TAnchored& page : pages) {
+        SCOPED_TRACE(page.page);
+        ClickTab(page.page);
+        QApplication::processEvents();
+        const QSize pageGrowth = form->PageControl->currentWidget()->size() - designPage;
+        EXPECT_GE(pageGrowth.width(), growth.width());
+        ASSERT_NE(page.control(), nullptr);
+        EXPECT_TRUE(page.control()->isVisible());
+        EXPECT_TRUE(page.fixed()->isVisible());
+        EXPECT_EQ(page.control()->geometry(), page.designPlace.adjusted(0, 0, pageGrowth.width(), pageGrowth.height()));
+    }
+}
+
 TEST_F(FormMainTest, TabFollowsEachPagesTabOrderAndComesBackToTheTabs) {
+    BuildEveryPage();
     QTabBar* tabs = form->PageControl->tabBar();
     struct TOrder {
         int page;
@@ -365,6 +407,7 @@ TEST_F(FormMainTest, AccessKeysReachTheirControls) {
 }
 
 TEST_F(FormMainTest, EnterPressesThePagesDefaultButtonUnlessTheFocusTakesEnterItself) {
+    BuildEveryPage();
     QSignalSpy conv(form->BtnConv, &QPushButton::clicked);
     QSignalSpy analyze(form->BtnAnalyze, &QPushButton::clicked);
     QSignalSpy paste(form->BtnPaste, &QPushButton::clicked);
