@@ -100,7 +100,8 @@ public:
         const std::uintmax_t size = progress.Size() > 0 ? progress.Size() : kInputLimit;
         TLineDecoder decoder(encoding_, std::min<std::uintmax_t>(size, kInputLimit));
         while (!sink_.StopRequested()) {
-            decoder.Start(crypt_.has_value());
+            // Code page 932 lines are checked on their bytes.
+            decoder.Start(crypt_.has_value() || encoding_ == TFileEncoding::Cp932);
             std::uintmax_t bytes = 0;
             const auto take = [&](TAnsiView piece) {
                 bytes += piece.Bytes().size();
@@ -128,40 +129,46 @@ public:
     size_t TwiceConvertedPatternLines() const { return twicePatternLines_; }
 
 private:
-    // The line's characters, as read or, in an enciphered file, deciphered.
-    // Line 1 may start with a byte-order mark, and be the header.
+    // The line's bytes or characters, as read or, in an enciphered file,
+    // deciphered. Line 1 may start with a byte-order mark, and be the header.
     bool Line(TLineDecoder& decoder) {
         shift_ = 0;
-        std::u16string deciphered;
+        std::string_view bytes = decoder.Bytes().Bytes();
         std::u16string* text = &decoder.Text();
         if (number_ == 1) {
-            std::string_view bytes = decoder.Bytes().Bytes();
             // The mark is line 1's first character, and what a fix removes.
             if (bytes.starts_with(kUtf8ByteOrderMark)) {
                 if (encoding_ == TFileEncoding::Cp932)
                     Report(1, 1, kByteOrderMark, std::string(kByteOrderMarkText),
                            {.edits = {{1, 1, 1, ""}}, .lineBreaksToCrLf = false});
                 bytes.remove_prefix(kUtf8ByteOrderMark.size());
-                text->erase(0, decoder.Decode(TAnsiView::FromBytes(kUtf8ByteOrderMark)).size());
+                text->erase(0, std::min(text->size(), decoder.Decode(TAnsiView::FromBytes(kUtf8ByteOrderMark)).size()));
                 shift_ = 1;
             }
             if (bytes.starts_with(kCryptHeaderMark.Bytes())) {
-                lastLength_ = text->size();
+                lastLength_ = encoding_ == TFileEncoding::Cp932 ? decoder.Decode(TAnsiView::FromBytes(bytes)).size()
+                                                                : text->size();
                 return Header(TAnsiView::FromBytes(bytes), decoder.BytesWhole());
             }
         }
+        TAnsiText plain;
+        std::u16string deciphered;
         if (crypt_) {
-            const TAnsiText plain = crypt_->TransformText(decoder.Bytes());
+            plain = crypt_->TransformText(TAnsiView::FromBytes(bytes));
             if (number_ == 2 && plain.Bytes().starts_with(kCryptHeaderMark.Bytes())) {
                 Report(2, 1, kEncipheredTwice);
                 return false;
             }
-            deciphered = decoder.Decode(plain);
-            text = &deciphered;
+            bytes = plain.Bytes();
+            if (encoding_ != TFileEncoding::Cp932) {
+                deciphered = decoder.Decode(plain);
+                text = &deciphered;
+            }
         }
-        lastLength_ = text->size();
         ++checkedLines_;
-        const TLineCheck check = CheckLine(*text);
+        const TLineCheck check =
+            encoding_ == TFileEncoding::Cp932 ? CheckLine(TAnsiView::FromBytes(bytes)) : CheckLine(*text);
+        lastLength_ = check.characters;
         bool twice = false;
         for (const TLineFinding& finding : check.findings) {
             if (encoding_ == TFileEncoding::Utf8 && IsByteFinding(finding)) continue;

@@ -4,6 +4,7 @@
 // it is held to, which applies them one after another.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,13 +31,23 @@ void AddTagFindings(TLineCheck& check, size_t at, std::u16string_view folded);
 // False when no tag of the tables can start at the brace at `at`: the
 // character after it, folded, is no tag's second.
 bool TagMayStartAt(std::u16string_view line, size_t at);
+// The same for the folded character after the brace, U+0000 for none.
+bool TagMayStartWith(char16_t second);
 
 // The findings of a record's pattern fields, with columns inside the line,
 // and whether one starts as a second conversion's does.
 void AddPatternFindings(TLineCheck& check, std::u16string_view line);
+// Those of one pattern field: its characters (a doubled mark of a quoted
+// field as one), and the index in the line where they start.
+void AddPatternFieldFindings(TLineCheck& check, std::u16string_view text, bool quoted, size_t start);
 
 // The finding of a record whose quotation marks do not pair.
 void AddRecordQuoteFindings(TLineCheck& check, std::u16string_view line);
+// Where that finding stands, as an index of the characters or of the code
+// page 932 bytes: the marks, commas and blanks it reads are never part of a
+// double-byte code.
+std::optional<size_t> RecordQuoteMismatch(std::u16string_view line);
+std::optional<size_t> RecordQuoteMismatch(std::string_view line);
 
 // A ".gif" at `dot` that the conversion would make ".bmp" (FindGifExtension).
 bool GifExtensionAt(std::u16string_view line, size_t dot);
