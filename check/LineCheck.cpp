@@ -67,8 +67,8 @@ public:
 
     // `folded` the folded characters from the brace on, LongestTag() of
     // them where the line has them.
-    void Tags(size_t at, std::u16string_view folded) {
-        InRule(TRule::Tags, [&] { AddTagFindings(result_, at, folded); });
+    void Tags(size_t at, std::u16string_view folded, std::uint32_t candidates) {
+        InRule(TRule::Tags, [&] { AddTagFindings(result_, at, folded, candidates); });
     }
 
     void Gif(size_t at) {
@@ -168,7 +168,7 @@ private:
     void At(size_t i, std::uint8_t mark) {
         if ((mark & kOpens) != 0) found_.Open(i);
         if ((mark & kCloses) != 0) found_.Close(i);
-        if ((mark & kFoldsToBrace) != 0 && TagMayStartAt(text_, i)) Tags(i);
+        if ((mark & kFoldsToBrace) != 0) Tags(i);
         if ((mark & kDot) != 0 && GifExtensionAt(text_, i)) found_.Gif(i);
         if ((mark & kStray) != 0) found_.Stray(i, text_[i]);
         if ((mark & kControl) != 0) found_.Control(i, text_[i]);
@@ -179,11 +179,13 @@ private:
     // a buffer the thread keeps, so that a line is neither folded whole nor
     // copied for it.
     void Tags(size_t at) {
+        const std::uint32_t candidates = TagCandidates(at + 1 < text_.size() ? FoldedUnits()[text_[at + 1]] : u'\0');
+        if (candidates == 0) return;
         thread_local std::u16string window;
         window.assign(text_.substr(at, LongestTag()));
         const std::array<char16_t, 0x10000>& folded = FoldedUnits();
         for (char16_t& c : window) c = folded[c];
-        found_.Tags(at, window);
+        found_.Tags(at, window, candidates);
     }
 
     std::u16string_view text_;
@@ -202,6 +204,8 @@ constexpr std::uint8_t kTwoBytes = 0x80;
 struct TByteTables {
     std::array<std::uint8_t, 0x10000> step{};
     std::array<char16_t, 0x10000> folded{};
+    std::array<char16_t, 0x10000> decoded{};
+    size_t longestTag = LongestTag();
 };
 
 const TByteTables& ByteTables() {
@@ -223,6 +227,7 @@ const TByteTables& ByteTables() {
                 for (size_t code = first; code <= last; ++code) {
                     made->step[code] = kind;
                     made->folded[code] = FoldedUnits()[decoded[0]];
+                    made->decoded[code] = decoded[0];
                 }
             }
         }
@@ -295,7 +300,14 @@ private:
                 kind = step[static_cast<unsigned>(bytes[i]) << 8 | bytes[i + 1]];
             }
             if (kind == kPlainPair) continue;
-            if (kind != 0) At(i, i - pairs, kind);
+            // Dots and closing braces, the most frequent marks, without a call.
+            if (kind == kDot) {
+                if (IsGifExtensionAt(bytes_, i)) found_.Gif(i - pairs);
+            } else if (kind == kCloses) {
+                found_.Close(i - pairs);
+            } else if (kind != 0) {
+                At(i, i - pairs, kind);
+            }
             const unsigned two = kind >> 7;
             i += 1 + two;
             pairs += two;
@@ -335,20 +347,24 @@ private:
     // start with the one after it.
     void Tags(size_t i, size_t at) {
         const size_t after = i + Length(i);
-        if (!TagMayStartWith(after < bytes_.size() ? tables_.folded[Code(after)] : u'\0')) return;
+        const std::uint32_t candidates = TagCandidates(after < bytes_.size() ? tables_.folded[Code(after)] : u'\0');
+        if (candidates == 0) return;
         std::array<char16_t, 32> window;
-        const size_t longest = std::min(LongestTag(), window.size());
+        const size_t longest = std::min({tables_.longestTag, window.size(), bytes_.size() - i});
+        const auto* const bytes = reinterpret_cast<const unsigned char*>(bytes_.data()) + i;
+        const char16_t* const folded = tables_.folded.data();
         size_t count = 0;
-        size_t k = i;
         // Most of a tag is ASCII, each byte a character of its own.
-        for (; k < bytes_.size() && count < longest && static_cast<unsigned char>(bytes_[k]) < 0x80; ++k, ++count)
-            window[count] = tables_.folded[static_cast<unsigned char>(bytes_[k]) << 8];
-        for (; k < bytes_.size() && count < longest; ++count) {
+        while (count < longest && bytes[count] < 0x80) {
+            window[count] = folded[static_cast<unsigned>(bytes[count]) << 8];
+            ++count;
+        }
+        for (size_t k = i + count; count < longest && k < bytes_.size(); ++count) {
             const size_t code = Code(k);
-            window[count] = tables_.folded[code];
+            window[count] = folded[code];
             k += (tables_.step[code] & kTwoBytes) != 0 ? 2 : 1;
         }
-        found_.Tags(at, std::u16string_view(window.data(), count));
+        found_.Tags(at, std::u16string_view(window.data(), count), candidates);
     }
 
     // The index in the characters of the byte at `i`, a character's first,
@@ -357,6 +373,20 @@ private:
         if (i < countedBytes_) countedBytes_ = countedCharacters_ = 0;
         for (; countedBytes_ < i; ++countedCharacters_) countedBytes_ += Length(countedBytes_);
         return countedCharacters_;
+    }
+
+    // A few bytes decoded, as CodePage932 decodes them, by the tables.
+    void Decode(std::string_view bytes, std::u16string& text) const {
+        text.resize(bytes.size());
+        size_t count = 0;
+        for (size_t k = 0; k < bytes.size(); ++count) {
+            const auto b = static_cast<unsigned char>(bytes[k]);
+            const unsigned next = k + 1 < bytes.size() ? static_cast<unsigned char>(bytes[k + 1]) : 0;
+            const size_t code = b << 8 | next;
+            text[count] = tables_.decoded[code];
+            k += (tables_.step[code] & kTwoBytes) != 0 ? 2 : 1;
+        }
+        text.resize(count);
     }
 
     // A record's pattern fields and quotation marks, read from the bytes;
@@ -369,9 +399,7 @@ private:
         found_.InRule(TRule::Patterns, [&] {
             for (size_t k = 0; k + 1 < record.fields.size(); ++k) {
                 const TBasicRecordField<char>& read = record.fields[k];
-                field.resize(read.text.size());
-                field.resize(static_cast<size_t>(Cp932ToUnicodeAt(TAnsiView::FromBytes(read.text), field.data()) -
-                                                 field.data()));
+                Decode(read.text, field);
                 AddPatternFieldFindings(found_.Check(), field, read.quoted, CharacterAt(read.start));
             }
         });

@@ -208,19 +208,19 @@ private:
     std::uint32_t any_ = 0;
 };
 
-const TTagCandidates& TagCandidates() {
+const TTagCandidates& CandidateTable() {
     static const TTagCandidates candidates;
     return candidates;
 }
 
 }  // namespace
 
-bool TagMayStartWith(char16_t second) {
-    return TagCandidates().For(second) != 0;
+std::uint32_t TagCandidates(char16_t second) {
+    return CandidateTable().For(second);
 }
 
 bool TagMayStartAt(std::u16string_view line, size_t at) {
-    return TagMayStartWith(at + 1 < line.size() ? FoldedUnits()[line[at + 1]] : u'\0');
+    return TagCandidates(at + 1 < line.size() ? FoldedUnits()[line[at + 1]] : u'\0') != 0;
 }
 
 namespace {
@@ -247,9 +247,13 @@ const std::vector<std::string>& NoticeNotes() {
 }  // namespace
 
 void AddTagFindings(TLineCheck& check, size_t at, std::u16string_view folded) {
+    AddTagFindings(check, at, folded, TagCandidates(folded.size() >= 2 ? folded[1] : u'\0'));
+}
+
+void AddTagFindings(TLineCheck& check, size_t at, std::u16string_view folded, std::uint32_t candidates) {
     const std::vector<TTagEntry>& entries = TagEntries();
     const auto& tags = TagSpellings();
-    for (std::uint32_t m = TagCandidates().For(folded.size() >= 2 ? folded[1] : u'\0'); m != 0; m &= m - 1) {
+    for (std::uint32_t m = candidates; m != 0; m &= m - 1) {
         const TTagEntry& entry = entries[static_cast<size_t>(std::countr_zero(m))];
         if (!StartsWith(folded, entry.folded)) continue;
         const size_t k = entry.k;

@@ -4,6 +4,7 @@
 // it is held to, which applies them one after another.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,12 +28,17 @@ size_t LongestTag();
 // from that brace on, at least LongestTag() characters of it where the line
 // has them.
 void AddTagFindings(TLineCheck& check, size_t at, std::u16string_view folded);
+// The same for the spellings `candidates` names (TagCandidates of the
+// brace's next character).
+void AddTagFindings(TLineCheck& check, size_t at, std::u16string_view folded, std::uint32_t candidates);
+
+// The tag spellings that can start at a brace whose next character, folded,
+// is `second` (U+0000 for none), a bit each; 0 when none can.
+std::uint32_t TagCandidates(char16_t second);
 
 // False when no tag of the tables can start at the brace at `at`: the
 // character after it, folded, is no tag's second.
 bool TagMayStartAt(std::u16string_view line, size_t at);
-// The same for the folded character after the brace, U+0000 for none.
-bool TagMayStartWith(char16_t second);
 
 // The findings of a record's pattern fields, with columns inside the line,
 // and whether one starts as a second conversion's does.
