@@ -90,7 +90,10 @@ public:
           key_(key),
           sink_(sink),
           twiceOnly_(reports == TReadReports::TwiceConvertedOnly),
-          encoding_(encoding) {}
+          encoding_(encoding) {
+        sent_.path = shown;
+        sent_.file = path;
+    }
 
     // Enciphered when the file could not be looked into: no key, another
     // key than the one given, or enciphered twice.
@@ -181,13 +184,18 @@ private:
         return true;
     }
 
+    // Into the finding the read keeps, which names the file once for all of
+    // them.
     void Send(const TLineFinding& finding) {
-        std::vector<std::string_view> values(finding.values.begin(), finding.values.end());
-        TFix fix;
+        values_.assign(finding.values.begin(), finding.values.end());
+        sent_.line = number_;
+        sent_.column = finding.column + shift_;
+        sent_.kind = finding.kind;
+        sent_.message = FillText(finding.kind->text, values_);
+        sent_.fix.edits.clear();
         for (const TLineEdit& edit : finding.edits)
-            fix.edits.push_back({number_, edit.column + shift_, edit.length, edit.text});
-        sink_.Report({shown_, number_, finding.column + shift_, finding.kind, FillText(finding.kind->text, values),
-                      path_, std::move(fix)});
+            sent_.fix.edits.push_back({number_, edit.column + shift_, edit.length, edit.text});
+        sink_.Report(sent_);
     }
 
     // The header line of an enciphered file: the lines after it are checked
@@ -246,6 +254,8 @@ private:
     size_t twicePatternLines_ = 0;
     TOtherBreaks breaks_;
     bool nulReported_ = false;
+    TFinding sent_;
+    std::vector<std::string_view> values_;
 };
 
 void ReportFile(const std::filesystem::path& path, const std::string& shown, TFindingSink& sink,

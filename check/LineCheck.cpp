@@ -10,7 +10,6 @@
 #include "check/LineRules.h"
 #include "check/PatternCheck.h"
 #include "convert/ConversionRules.h"
-#include "core/Fold.h"
 #include "core/LayoutScript.h"
 #include "text/ByteSearch.h"
 #include "text/CodePage932.h"
@@ -34,7 +33,7 @@ enum TMark : std::uint8_t {
 std::uint8_t MarkOf(char16_t c) {
     const bool pattern = IsPatternMark(c) || c == TwiceConvertedPatternSign();
     return static_cast<std::uint8_t>((c == u'{' ? kOpens : 0) | (c == u'}' ? kCloses : 0) |
-                                     (FoldTable(c) == u'{' ? kFoldsToBrace : 0) | (c == u'.' ? kDot : 0) |
+                                     (FoldedUnits()[c] == u'{' ? kFoldsToBrace : 0) | (c == u'.' ? kDot : 0) |
                                      (IsStrayByte(c) ? kStray : 0) | (IsControlCharacter(c) ? kControl : 0) |
                                      (pattern ? kPatternCharacter : 0));
 }

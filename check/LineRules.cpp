@@ -320,7 +320,8 @@ void AddGifFinding(TLineCheck& check, size_t dot) {
 // character at all decode to lone surrogates.
 bool IsStrayByte(char16_t c) {
     static const std::u16string stray = Cp932ToUnicode(TAnsiView::FromBytes("\x80\xA0\xFD\xFE\xFF"));
-    return IsKeptByte(c) || stray.find(c) != std::u16string::npos;
+    static const auto [lowest, highest] = std::ranges::minmax(stray);
+    return IsKeptByte(c) || (c >= lowest && c <= highest && stray.find(c) != std::u16string::npos);
 }
 
 void AddStrayByteFinding(TLineCheck& check, size_t at, char16_t c) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "check/FileEncoding.h"
 #include "check/LineDecoder.h"
 #include "check/PersonalityCheck.h"
 #include "convert/ConversionRun.h"
@@ -368,4 +369,28 @@ TEST(PersonalityCheck, LinePiecesDecodeAsTheWholeLine) {
             }
         }
     }
+}
+
+// UTF-8 is told from the whole sample, whatever piece of it a character,
+// an invalid byte or the sample's end falls in: characters of three bytes
+// across every place of a piece's end, a byte no UTF-8 holds far into the
+// sample, and a last character cut by the file's end or by the sample's.
+TEST(FileEncoding, Utf8IsToldAcrossTheSample) {
+    const std::string wide = "\xE3\x81\x82";  // "あ"
+    for (size_t shift = 0; shift < 3; ++shift) {
+        std::string text(shift, 'a');
+        while (text.size() < 20000) text += wide;
+        EXPECT_EQ(GuessEncoding(text, false), TFileEncoding::Utf8) << shift;
+        EXPECT_EQ(GuessEncoding(text + "\x81", false), TFileEncoding::Cp932) << shift;
+        std::string broken = text;
+        broken[9000 + shift] = '\x81';
+        EXPECT_EQ(GuessEncoding(broken, false), TFileEncoding::Cp932) << shift;
+        const std::string cutShort = text + wide.substr(0, 2);
+        EXPECT_EQ(GuessEncoding(cutShort, false), TFileEncoding::Cp932) << shift;
+        EXPECT_EQ(GuessEncoding(cutShort, true), TFileEncoding::Utf8) << shift;
+    }
+    std::string twoByte;
+    while (twoByte.size() < 10000) twoByte += "\xC3\xA9";  // "é"
+    EXPECT_EQ(GuessEncoding(twoByte, false), TFileEncoding::Cp932);
+    EXPECT_EQ(GuessEncoding(twoByte + wide, false), TFileEncoding::Utf8);
 }
