@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numeric>
 
@@ -197,7 +199,8 @@ private:
 constexpr std::uint8_t kTwoBytes = 0x80;
 
 // Facts about every character as decoding reads it, by a byte * 256 + the
-// byte after it (0 at the line's end): its marks (but that of pattern
+// byte after it * 256 (0 at the line's end), as one little-endian load of
+// the two reads them (PairIndex): its marks (but that of pattern
 // characters, which the record's fields are searched for themselves), with
 // kTwoBytes set when it takes both bytes; and its character folded.
 struct TByteTables {
@@ -210,7 +213,6 @@ struct TByteTables {
 const TByteTables& ByteTables() {
     static const auto tables = [] {
         auto made = std::make_unique<TByteTables>();
-        const std::array<std::uint8_t, 0x10000>& marks = Marks();
         for (unsigned b = 0; b < 256; ++b) {
             // Only a lead byte's character depends on the byte after it.
             const unsigned nexts = IsCp932LeadByte(static_cast<unsigned char>(b)) ? 256 : 1;
@@ -220,10 +222,10 @@ const TByteTables& ByteTables() {
                 const bool two =
                     Cp932ToUnicodeAt(TAnsiView::FromBytes(std::string_view(pair, 2)), decoded) == decoded + 1;
                 const auto kind =
-                    static_cast<std::uint8_t>((marks[decoded[0]] & ~kPatternCharacter) | (two ? kTwoBytes : 0));
-                const size_t first = b << 8 | next;
-                const size_t last = nexts == 1 ? first + 255 : first;
-                for (size_t code = first; code <= last; ++code) {
+                    static_cast<std::uint8_t>((MarkOf(decoded[0]) & ~kPatternCharacter) | (two ? kTwoBytes : 0));
+                const unsigned last = nexts == 1 ? 255 : next;
+                for (unsigned after = next; after <= last; ++after) {
+                    const size_t code = b | after << 8;
                     made->step[code] = kind;
                     made->folded[code] = FoldedUnits()[decoded[0]];
                     made->decoded[code] = decoded[0];
@@ -261,6 +263,33 @@ struct TMarkedBytes {
 // A double-byte character that no rule marks, as most Japanese text is.
 constexpr std::uint8_t kPlainPair = kTwoBytes;
 
+// The tables' index of the character at `at`, read with the byte after it.
+inline unsigned PairIndex(const unsigned char* at) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint16_t pair;
+        std::memcpy(&pair, at, sizeof pair);
+        return pair;
+    } else {
+        return at[0] | static_cast<unsigned>(at[1]) << 8;
+    }
+}
+
+// Past the run of plain double-byte characters from bytes[i] on, four at a
+// time while they last, counting them into `pairs`; stops at the first
+// other character or at `end`, where the line's last byte stands.
+inline size_t SkipPlainPairs(const std::uint8_t* step, const unsigned char* bytes, size_t i, size_t end,
+                             size_t& pairs) {
+    for (; i + 7 < end; i += 8, pairs += 4) {
+        const std::uint8_t a = step[PairIndex(bytes + i)];
+        const std::uint8_t b = step[PairIndex(bytes + i + 2)];
+        const std::uint8_t c = step[PairIndex(bytes + i + 4)];
+        const std::uint8_t d = step[PairIndex(bytes + i + 6)];
+        if ((a | b | c | d) != kPlainPair || (a & b & c & d) != kPlainPair) break;
+    }
+    for (; i < end && step[PairIndex(bytes + i)] == kPlainPair; i += 2) ++pairs;
+    return i;
+}
+
 class TByteLineWalk {
 public:
     explicit TByteLineWalk(std::string_view bytes) : bytes_(bytes), tables_(ByteTables()) {}
@@ -290,15 +319,11 @@ private:
                 i = byte_search::FindFirst<TMarkedBytes>(bytes_, i + 1);
                 continue;
             }
-            std::uint8_t kind = step[c << 8 | bytes[i + 1]];
-            // A run of plain double-byte characters in a tight loop of its own.
-            while (kind == kPlainPair) {
-                i += 2;
-                ++pairs;
-                if (i >= end) break;
-                kind = step[static_cast<unsigned>(bytes[i]) << 8 | bytes[i + 1]];
+            const std::uint8_t kind = step[PairIndex(bytes + i)];
+            if (kind == kPlainPair) {
+                i = SkipPlainPairs(step, bytes, i + 2, end, ++pairs);
+                continue;
             }
-            if (kind == kPlainPair) continue;
             // Dots and closing braces, the most frequent marks, without a call.
             if (kind == kDot) {
                 if (IsGifExtensionAt(bytes_, i)) found_.Gif(i - pairs);
@@ -312,7 +337,7 @@ private:
             pairs += two;
         }
         if (i == end) {
-            const std::uint8_t kind = step[static_cast<unsigned>(bytes[i]) << 8];
+            const std::uint8_t kind = step[bytes[i]];
             if (kind != 0) At(i, i - pairs, kind);
         }
         return pairs;
@@ -322,7 +347,7 @@ private:
     size_t Code(size_t i) const {
         const auto b = static_cast<unsigned char>(bytes_[i]);
         const unsigned next = i + 1 < bytes_.size() ? static_cast<unsigned char>(bytes_[i + 1]) : 0;
-        return b << 8 | next;
+        return b | next << 8;
     }
 
     size_t Length(size_t i) const { return (tables_.step[Code(i)] & kTwoBytes) != 0 ? 2 : 1; }
@@ -355,7 +380,7 @@ private:
         size_t count = 0;
         // Most of a tag is ASCII, each byte a character of its own.
         while (count < longest && bytes[count] < 0x80) {
-            window[count] = folded[static_cast<unsigned>(bytes[count]) << 8];
+            window[count] = folded[bytes[count]];
             ++count;
         }
         for (size_t k = i + count; count < longest && k < bytes_.size(); ++count) {
@@ -381,7 +406,7 @@ private:
         for (size_t k = 0; k < bytes.size(); ++count) {
             const auto b = static_cast<unsigned char>(bytes[k]);
             const unsigned next = k + 1 < bytes.size() ? static_cast<unsigned char>(bytes[k + 1]) : 0;
-            const size_t code = b << 8 | next;
+            const size_t code = b | next << 8;
             text[count] = tables_.decoded[code];
             k += (tables_.step[code] & kTwoBytes) != 0 ? 2 : 1;
         }
