@@ -378,7 +378,10 @@ private:
         const auto* const bytes = reinterpret_cast<const unsigned char*>(bytes_.data()) + i;
         const char16_t* const folded = tables_.folded.data();
         size_t count = 0;
-        // Most of a tag is ASCII, each byte a character of its own.
+        // Most of a tag is ASCII, each byte a character of its own: how many
+        // lead the window is read 16 bytes at a time where the line has them.
+        const size_t ascii = AsciiBytesAt(i);
+        for (; count < std::min(longest, ascii); ++count) window[count] = folded[bytes[count]];
         while (count < longest && bytes[count] < 0x80) {
             window[count] = folded[bytes[count]];
             ++count;
@@ -389,6 +392,19 @@ private:
             k += (tables_.step[code] & kTwoBytes) != 0 ? 2 : 1;
         }
         found_.Tags(at, std::u16string_view(window.data(), count), candidates);
+    }
+
+    // How many ASCII bytes the 16 from bytes_[i] on start with, where the
+    // line has 16; 0 otherwise.
+    size_t AsciiBytesAt(size_t i) const {
+#if defined(__SSE2__)
+        if (i + byte_search::kBlockSize <= bytes_.size()) {
+            const auto high = static_cast<unsigned>(_mm_movemask_epi8(byte_search::LoadBlock(bytes_.data() + i)));
+            return static_cast<size_t>(std::countr_zero(high | 1u << byte_search::kBlockSize));
+        }
+#endif
+        (void)i;
+        return 0;
     }
 
     // The index in the characters of the byte at `i`, a character's first,

@@ -216,7 +216,8 @@ const TTagCandidates& CandidateTable() {
 }  // namespace
 
 std::uint32_t TagCandidates(char16_t second) {
-    return CandidateTable().For(second);
+    static const TTagCandidates& candidates = CandidateTable();
+    return candidates.For(second);
 }
 
 bool TagMayStartAt(std::u16string_view line, size_t at) {
@@ -251,8 +252,9 @@ void AddTagFindings(TLineCheck& check, size_t at, std::u16string_view folded) {
 }
 
 void AddTagFindings(TLineCheck& check, size_t at, std::u16string_view folded, std::uint32_t candidates) {
-    const std::vector<TTagEntry>& entries = TagEntries();
-    const auto& tags = TagSpellings();
+    // Held here, so that each brace asks for the tables only once.
+    static const std::vector<TTagEntry>& entries = TagEntries();
+    static const std::vector<TTagSpellings>& tags = TagSpellings();
     for (std::uint32_t m = candidates; m != 0; m &= m - 1) {
         const TTagEntry& entry = entries[static_cast<size_t>(std::countr_zero(m))];
         if (!StartsWith(folded, entry.folded)) continue;
