@@ -103,8 +103,7 @@ public:
         const std::uintmax_t size = progress.Size() > 0 ? progress.Size() : kInputLimit;
         TLineDecoder decoder(encoding_, std::min<std::uintmax_t>(size, kInputLimit));
         while (!sink_.StopRequested()) {
-            // Code page 932 lines are checked on their bytes.
-            decoder.Start(crypt_.has_value() || encoding_ == TFileEncoding::Cp932);
+            decoder.Start(crypt_.has_value());
             std::uintmax_t bytes = 0;
             const auto take = [&](TAnsiView piece) {
                 bytes += piece.Bytes().size();
