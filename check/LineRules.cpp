@@ -151,7 +151,7 @@ namespace {
 // the notices, the 2.00 spellings, then those only a second conversion
 // writes (a tag that a second conversion leaves alone has none).
 struct TTagEntry {
-    enum TKind : std::uint8_t { Notice, Old, Twice };
+    enum class TKind : std::uint8_t { Notice, Old, Twice };
     std::u16string_view folded;
     TKind kind;
     size_t k;  // in kNotices or TagSpellings()
@@ -161,11 +161,11 @@ const std::vector<TTagEntry>& TagEntries() {
     static const std::vector<TTagEntry> entries = [] {
         std::vector<TTagEntry> made;
         for (size_t k = 0; k < std::size(kNotices); ++k)
-            made.push_back({kNotices[k].foldedPattern, TTagEntry::Notice, k});
+            made.push_back({kNotices[k].foldedPattern, TTagEntry::TKind::Notice, k});
         const auto& tags = TagSpellings();
-        for (size_t k = 0; k < tags.size(); ++k) made.push_back({tags[k].oldFolded, TTagEntry::Old, k});
+        for (size_t k = 0; k < tags.size(); ++k) made.push_back({tags[k].oldFolded, TTagEntry::TKind::Old, k});
         for (size_t k = 0; k < tags.size(); ++k)
-            if (!tags[k].twiceFolded.empty()) made.push_back({tags[k].twiceFolded, TTagEntry::Twice, k});
+            if (!tags[k].twiceFolded.empty()) made.push_back({tags[k].twiceFolded, TTagEntry::TKind::Twice, k});
         return made;
     }();
     return entries;
@@ -260,16 +260,16 @@ void AddTagFindings(TLineCheck& check, size_t at, std::u16string_view folded, st
         if (!StartsWith(folded, entry.folded)) continue;
         const size_t k = entry.k;
         switch (entry.kind) {
-            case TTagEntry::Notice:
+            case TTagEntry::TKind::Notice:
                 AddFinding(check, at, kNotices[k].withdrawn ? kTagWithdrawn : kTagChanged, {NoticeNotes()[k]});
                 break;
-            case TTagEntry::Old:
+            case TTagEntry::TKind::Old:
                 // The 2.00 spelling's fix is what the converter writes over it.
                 if (StartsWith(folded, tags[k].newFolded)) break;
                 AddFinding(check, at, kOldSpelling, {tags[k].oldShown, tags[k].newShown})
                     .edits.push_back({at + 1, tags[k].oldLength, tags[k].replacement});
                 break;
-            case TTagEntry::Twice:
+            case TTagEntry::TKind::Twice:
                 AddFinding(check, at, kTwiceSpelling, {tags[k].twiceShown, tags[k].newShown});
                 break;
         }

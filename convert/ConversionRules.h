@@ -34,7 +34,7 @@ struct TBasicRecord {
     std::deque<std::basic_string<Char>> unescaped;  // its elements stay where they are as it grows or moves
 
     TBasicRecord() = default;
-    TBasicRecord(TBasicRecord&&) = default;
+    TBasicRecord(TBasicRecord&&) noexcept = default;
     TBasicRecord& operator=(TBasicRecord&&) = delete;
     TBasicRecord(const TBasicRecord&) = delete;
     TBasicRecord& operator=(const TBasicRecord&) = delete;
