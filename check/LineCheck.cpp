@@ -421,6 +421,11 @@ private:
         size_t count = 0;
         for (size_t k = 0; k < bytes.size(); ++count) {
             const auto b = static_cast<unsigned char>(bytes[k]);
+            if (b < 0x80) {  // ASCII decodes as itself
+                text[count] = b;
+                ++k;
+                continue;
+            }
             const unsigned next = k + 1 < bytes.size() ? static_cast<unsigned char>(bytes[k + 1]) : 0;
             const size_t code = b | next << 8;
             text[count] = tables_.decoded[code];

@@ -1,6 +1,7 @@
 #include "check/PatternCheck.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "check/FindingKinds.h"
 
@@ -43,7 +44,7 @@ public:
         }
         if (openDepth_ > 0) Add(outermostOpen_, kPatternParen);
         std::ranges::stable_sort(problems_, {}, &TPatternProblem::at);
-        return problems_;
+        return std::move(problems_);
     }
 
 private:
