@@ -90,7 +90,10 @@ public:
           key_(key),
           sink_(sink),
           twiceOnly_(reports == TReadReports::TwiceConvertedOnly),
-          encoding_(encoding) {}
+          encoding_(encoding) {
+        sent_.path = shown;
+        sent_.file = path;
+    }
 
     // Enciphered when the file could not be looked into: no key, another
     // key than the one given, or enciphered twice.
@@ -128,40 +131,46 @@ public:
     size_t TwiceConvertedPatternLines() const { return twicePatternLines_; }
 
 private:
-    // The line's characters, as read or, in an enciphered file, deciphered.
-    // Line 1 may start with a byte-order mark, and be the header.
+    // The line's bytes or characters, as read or, in an enciphered file,
+    // deciphered. Line 1 may start with a byte-order mark, and be the header.
     bool Line(TLineDecoder& decoder) {
         shift_ = 0;
-        std::u16string deciphered;
+        std::string_view bytes = decoder.Bytes().Bytes();
         std::u16string* text = &decoder.Text();
         if (number_ == 1) {
-            std::string_view bytes = decoder.Bytes().Bytes();
             // The mark is line 1's first character, and what a fix removes.
             if (bytes.starts_with(kUtf8ByteOrderMark)) {
                 if (encoding_ == TFileEncoding::Cp932)
                     Report(1, 1, kByteOrderMark, std::string(kByteOrderMarkText),
                            {.edits = {{1, 1, 1, ""}}, .lineBreaksToCrLf = false});
                 bytes.remove_prefix(kUtf8ByteOrderMark.size());
-                text->erase(0, decoder.Decode(TAnsiView::FromBytes(kUtf8ByteOrderMark)).size());
+                text->erase(0, std::min(text->size(), decoder.Decode(TAnsiView::FromBytes(kUtf8ByteOrderMark)).size()));
                 shift_ = 1;
             }
             if (bytes.starts_with(kCryptHeaderMark.Bytes())) {
-                lastLength_ = text->size();
+                lastLength_ = encoding_ == TFileEncoding::Cp932 ? decoder.Decode(TAnsiView::FromBytes(bytes)).size()
+                                                                : text->size();
                 return Header(TAnsiView::FromBytes(bytes), decoder.BytesWhole());
             }
         }
+        TAnsiText plain;
+        std::u16string deciphered;
         if (crypt_) {
-            const TAnsiText plain = crypt_->TransformText(decoder.Bytes());
+            plain = crypt_->TransformText(TAnsiView::FromBytes(bytes));
             if (number_ == 2 && plain.Bytes().starts_with(kCryptHeaderMark.Bytes())) {
                 Report(2, 1, kEncipheredTwice);
                 return false;
             }
-            deciphered = decoder.Decode(plain);
-            text = &deciphered;
+            bytes = plain.Bytes();
+            if (encoding_ != TFileEncoding::Cp932) {
+                deciphered = decoder.Decode(plain);
+                text = &deciphered;
+            }
         }
-        lastLength_ = text->size();
         ++checkedLines_;
-        const TLineCheck check = CheckLine(*text);
+        const TLineCheck check =
+            encoding_ == TFileEncoding::Cp932 ? CheckLine(TAnsiView::FromBytes(bytes)) : CheckLine(*text);
+        lastLength_ = check.characters;
         bool twice = false;
         for (const TLineFinding& finding : check.findings) {
             if (encoding_ == TFileEncoding::Utf8 && IsByteFinding(finding)) continue;
@@ -174,13 +183,18 @@ private:
         return true;
     }
 
+    // Into the finding the read keeps, which names the file once for all of
+    // them.
     void Send(const TLineFinding& finding) {
-        std::vector<std::string_view> values(finding.values.begin(), finding.values.end());
-        TFix fix;
+        values_.assign(finding.values.begin(), finding.values.end());
+        sent_.line = number_;
+        sent_.column = finding.column + shift_;
+        sent_.kind = finding.kind;
+        sent_.message = FillText(finding.kind->text, values_);
+        sent_.fix.edits.clear();
         for (const TLineEdit& edit : finding.edits)
-            fix.edits.push_back({number_, edit.column + shift_, edit.length, edit.text});
-        sink_.Report({shown_, number_, finding.column + shift_, finding.kind, FillText(finding.kind->text, values),
-                      path_, std::move(fix)});
+            sent_.fix.edits.push_back({number_, edit.column + shift_, edit.length, edit.text});
+        sink_.Report(sent_);
     }
 
     // The header line of an enciphered file: the lines after it are checked
@@ -239,6 +253,8 @@ private:
     size_t twicePatternLines_ = 0;
     TOtherBreaks breaks_;
     bool nulReported_ = false;
+    TFinding sent_;
+    std::vector<std::string_view> values_;
 };
 
 void ReportFile(const std::filesystem::path& path, const std::string& shown, TFindingSink& sink,

@@ -17,10 +17,21 @@ constexpr size_t kSampleSize = size_t{64} << 10;
 // text in UTF-8 does; code page 932 text is valid UTF-8 only by chance, and
 // then hardly over more than a few characters. A sample cut inside a
 // character ends before it.
+// The sample is decoded a piece at a time, each ending after a whole
+// character, so that code page 932 text is told after its first piece.
 bool IsUtf8(std::string_view start, bool cut) {
     if (cut) start = start.substr(0, Utf8CompleteEnd(start));
-    const std::u16string text = Utf8ToUtf16(start);
-    return std::ranges::none_of(text, IsKeptByte) && std::ranges::any_of(text, [](char16_t c) { return c >= 0x800; });
+    constexpr size_t kPiece = 4096;
+    bool wide = false;
+    while (!start.empty()) {
+        const std::string_view piece = start.substr(0, Utf8CompleteEnd(start.substr(0, kPiece)));
+        // A piece too short to hold its first character whole is the sample's end.
+        const std::u16string text = Utf8ToUtf16(piece.empty() ? start : piece);
+        if (std::ranges::any_of(text, IsKeptByte)) return false;
+        wide = wide || std::ranges::any_of(text, [](char16_t c) { return c >= 0x800; });
+        start.remove_prefix(piece.empty() ? start.size() : piece.size());
+    }
+    return wide;
 }
 
 // UTF-16 without a byte-order mark: its ASCII characters give a NUL in

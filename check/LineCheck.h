@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check/Finding.h"
+#include "text/AnsiText.h"
 
 namespace orbel::check {
 
@@ -33,9 +34,14 @@ struct TLineCheck {
     // also what one conversion makes of the 2.00 "?*" ("at least one
     // character"), so it is no finding by itself.
     bool twiceConvertedPattern = false;
+    size_t characters = 0;  // the line's length, where a finding after it stands
 };
 
 TLineCheck CheckLine(std::u16string_view text);
+// The same for a line of code page 932 bytes, found on the bytes: what
+// CheckLine finds in the line decoded, at the same columns (in decoded
+// characters), without decoding what no rule looks at.
+TLineCheck CheckLine(TAnsiView bytes);
 
 // CheckLine's findings.
 std::vector<TLineFinding> CheckDataLine(std::u16string_view text);

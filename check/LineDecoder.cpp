@@ -17,7 +17,7 @@ constexpr size_t kLongLine = size_t{1} << 20;
 }  // namespace
 
 void TLineDecoder::Start(bool wholeBytes) {
-    wholeBytes_ = wholeBytes;
+    wholeBytes_ = wholeBytes || encoding_ == TFileEncoding::Cp932;
     bytesWhole_ = true;
     // The buffers are kept for the next line unless a long one grew them.
     if (bytes_.size() > kKeptBytes)
@@ -37,40 +37,12 @@ void TLineDecoder::Take(TAnsiView piece) {
     const size_t room = kKeptBytes - std::min(kKeptBytes, bytes_.size());
     bytes_ += TAnsiView::FromBytes(bytes.substr(0, room));
     bytesWhole_ = bytesWhole_ && bytes.size() <= room;
-    if (encoding_ == TFileEncoding::Utf8) {
-        std::string joined = carry_;
-        joined.append(bytes);
-        const size_t end = Utf8CompleteEnd(joined);
-        carry_ = joined.substr(end);
-        Append(Utf8ToUtf16(std::string_view(joined).substr(0, end)));
-        return;
-    }
-    if (!carry_.empty() && !bytes.empty()) bytes.remove_prefix(TakeCarriedLead(bytes.front()));
-    if (bytes.empty()) return;
-    // A lead byte that ends the piece decodes alone as its escape; its
-    // trail byte may begin the next piece.
-    const size_t before = text_.size();
-    Grow(before + bytes.size());
-    text_.resize(before + bytes.size());
-    char16_t* end = Cp932ToUnicodeAt(TAnsiView::FromBytes(bytes), text_.data() + before);
-    const auto last = static_cast<unsigned char>(bytes.back());
-    if (IsCp932LeadByte(last) && end[-1] == KeptByteCharacter(last)) {
-        --end;
-        carry_.assign(1, bytes.back());
-    }
-    text_.resize(static_cast<size_t>(end - text_.data()));
-}
-
-// The lead byte a piece ended in, with the next piece's first byte: one
-// character when they make one (the byte is used), else the lead's escape.
-size_t TLineDecoder::TakeCarriedLead(char next) {
-    const char pair[] = {carry_.front(), next};
-    char16_t decoded[2];
-    const char16_t* end = Cp932ToUnicodeAt(TAnsiView::FromBytes(std::string_view(pair, 2)), decoded);
-    carry_.clear();
-    const bool joined = end - decoded == 1;
-    Append(std::u16string_view(decoded, 1));
-    return joined ? 1 : 0;
+    // A character that the piece ends inside is finished by the next.
+    std::string joined = carry_;
+    joined.append(bytes);
+    const size_t end = Utf8CompleteEnd(joined);
+    carry_ = joined.substr(end);
+    Append(Utf8ToUtf16(std::string_view(joined).substr(0, end)));
 }
 
 void TLineDecoder::Finish() {

@@ -1,6 +1,8 @@
 #pragma once
-// A line of a data file decoded as it is read, a piece at a time, so that a
-// long line is held as characters only and not also as bytes.
+// A line of a data file as the check reads it, a piece at a time: code page
+// 932 bytes are kept as they are, since the check reads them on their
+// bytes, and UTF-8 is decoded as it comes, so that a long line is held as
+// characters only and not also as bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,16 +20,17 @@ public:
     TLineDecoder(TFileEncoding encoding, std::uintmax_t longest) : encoding_(encoding), longest_(longest) {}
 
     // A new line. With `wholeBytes`, its bytes are kept whole and not
-    // decoded (a line deciphered before it is read).
+    // decoded (a line deciphered before it is read), as a code page 932
+    // line's always are.
     void Start(bool wholeBytes);
     void Take(TAnsiView piece);
     // After the line's last piece.
     void Finish();
 
-    // The line's characters; empty with `wholeBytes`.
+    // The line's characters; empty when its bytes are kept whole.
     std::u16string& Text() { return text_; }
-    // Its bytes: all of them with `wholeBytes` or for a short line, the
-    // first kKeptBytes otherwise.
+    // Its bytes: all of them when they are kept whole or for a short line,
+    // the first kKeptBytes otherwise.
     const TAnsiText& Bytes() const { return bytes_; }
     bool BytesWhole() const { return bytesWhole_; }
 
@@ -36,7 +39,6 @@ public:
     static constexpr size_t kKeptBytes = size_t{1} << 16;
 
 private:
-    size_t TakeCarriedLead(char next);
     void Append(std::u16string_view characters);
     void Grow(size_t size);
 

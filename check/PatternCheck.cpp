@@ -1,6 +1,7 @@
 #include "check/PatternCheck.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "check/FindingKinds.h"
 
@@ -10,6 +11,11 @@ namespace {
 
 bool IsQuantifier(char16_t c) {
     return c == u'*' || c == u'+' || c == u'?';
+}
+
+// The characters Step reads for more than an atom.
+bool IsSyntax(char16_t c) {
+    return c == u'\\' || c == u'[' || c == u'(' || c == u')' || c == u'|' || IsQuantifier(c);
 }
 
 // The index of the "]" that closes the class opened at `open`, or the
@@ -27,10 +33,18 @@ public:
     explicit TPatternWalk(std::u16string_view pattern) : pattern_(pattern) {}
 
     std::vector<TPatternProblem> Run() {
-        while (at_ < pattern_.size() && !stopped_) Step();
+        while (at_ < pattern_.size() && !stopped_) {
+            // Most of a pattern is characters that stand for themselves.
+            if (!IsSyntax(pattern_[at_])) {
+                previous_ = TPrevious::Atom;
+                ++at_;
+                continue;
+            }
+            Step();
+        }
         if (openDepth_ > 0) Add(outermostOpen_, kPatternParen);
         std::ranges::stable_sort(problems_, {}, &TPatternProblem::at);
-        return problems_;
+        return std::move(problems_);
     }
 
 private:

@@ -10,7 +10,8 @@ namespace orbel {
 
 namespace {
 
-void SkipBlanks(std::u16string_view line, size_t& i) {
+template <class Char>
+void SkipBlanks(std::basic_string_view<Char> line, size_t& i) {
     while (i < line.size() && IsBlank(line[i])) ++i;
 }
 
@@ -18,19 +19,20 @@ void SkipBlanks(std::u16string_view line, size_t& i) {
 // stands for one, and a field without its closing mark runs to the end. A
 // field without a doubled mark is its stretch of the line; one with them is
 // unescaped into a copy the record keeps.
-TRecordField ReadQuotedField(std::u16string_view line, size_t& i, TRecord& record) {
+template <class Char>
+TBasicRecordField<Char> ReadQuotedField(std::basic_string_view<Char> line, size_t& i, TBasicRecord<Char>& record) {
     const size_t start = i + 1;
-    std::u16string* copy = nullptr;
+    std::basic_string<Char>* copy = nullptr;
     size_t end = start;
     for (i = start; i < line.size();) {
-        const size_t mark = std::min(line.find(u'"', i), line.size());
+        const size_t mark = std::min(line.find(Char('"'), i), line.size());
         if (copy) copy->append(line.substr(i, mark - i));
         end = mark;
         i = mark;
         if (i == line.size()) break;
-        if (i + 1 < line.size() && line[i + 1] == u'"') {
+        if (i + 1 < line.size() && line[i + 1] == Char('"')) {
             if (!copy) copy = &record.unescaped.emplace_back(line.substr(start, mark - start));
-            copy->push_back(u'"');
+            copy->push_back(Char('"'));
             i += 2;
         } else {
             ++i;
@@ -42,24 +44,39 @@ TRecordField ReadQuotedField(std::u16string_view line, size_t& i, TRecord& recor
 }
 
 // The fields of a comma-separated line of optionally quoted fields.
-void SplitCommaText(std::u16string_view line, TRecord& record) {
+template <class Char>
+void SplitCommaText(std::basic_string_view<Char> line, TBasicRecord<Char>& record) {
     size_t i = 0;
     SkipBlanks(line, i);
     // A NUL outside a quoted field ends the fields: it ends an unquoted
     // field and is no blank to skip, so the text stops there.
-    while (i < line.size() && line[i] != u'\0') {
-        if (line[i] == u'"') {
+    while (i < line.size() && line[i] != Char('\0')) {
+        if (line[i] == Char('"')) {
             record.fields.push_back(ReadQuotedField(line, i, record));
         } else {
             const size_t start = i;
-            while (i < line.size() && line[i] != u',' && !IsBlankOrNul(line[i])) ++i;
+            while (i < line.size() && line[i] != Char(',') && !IsBlankOrNul(line[i])) ++i;
             record.fields.push_back({line.substr(start, i - start), start, false});
         }
         SkipBlanks(line, i);
-        if (i < line.size() && line[i] == u',') {
+        if (i < line.size() && line[i] == Char(',')) {
             ++i;
             SkipBlanks(line, i);
         }
+    }
+}
+
+template <class Char>
+void ReadRecordFields(std::basic_string_view<Char> line, TBasicRecord<Char>& record) {
+    record.fields.clear();
+    record.unescaped.clear();
+    // Only an empty line or one that starts with a quotation mark is read as
+    // a record.
+    if (!line.empty() && line.front() != Char('"')) return;
+    SplitCommaText(line, record);
+    if (record.fields.size() != 2 && record.fields.size() != 3) {
+        record.fields.clear();
+        record.unescaped.clear();
     }
 }
 
@@ -80,16 +97,11 @@ TRecord RecordFields(std::u16string_view line) {
 }
 
 void RecordFields(std::u16string_view line, TRecord& record) {
-    record.fields.clear();
-    record.unescaped.clear();
-    // Only an empty line or one that starts with a quotation mark is read as
-    // a record.
-    if (!line.empty() && line.front() != u'"') return;
-    SplitCommaText(line, record);
-    if (record.fields.size() != 2 && record.fields.size() != 3) {
-        record.fields.clear();
-        record.unescaped.clear();
-    }
+    ReadRecordFields(line, record);
+}
+
+void RecordFields(std::string_view line, TByteRecord& record) {
+    ReadRecordFields(line, record);
 }
 
 bool BracesUnbalanced(std::u16string_view line) {

@@ -1,6 +1,7 @@
 // The program's CheckLine, which walks a line once, gives for any line the
 // findings that CheckLineReference gives rule by rule: the same kinds at
-// the same columns in the same order, with the same values and edits.
+// the same columns in the same order, with the same values and edits; on
+// the line decoded and on its code page 932 bytes alike.
 #include "check/LineCheck.h"
 #include "fuzz/FuzzCheck.h"
 #include "reference/LineCheckReference.h"
@@ -19,12 +20,15 @@ bool SameFinding(const check::TLineFinding& a, const check::TLineFinding& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::u16string line = Cp932ToUnicode(TAnsiView::FromBytes(fuzz::Bytes(data, size)));
     const check::TLineCheck expected = CheckLineReference(line);
-    const check::TLineCheck checked = check::CheckLine(line);
-    fuzz::Require(checked.twiceConvertedPattern == expected.twiceConvertedPattern,
-                  "a second conversion's pattern is seen as CheckLineReference sees it");
-    fuzz::Require(checked.findings.size() == expected.findings.size(), "as many findings as CheckLineReference's");
-    for (size_t k = 0; k < expected.findings.size(); ++k)
-        fuzz::Require(SameFinding(checked.findings[k], expected.findings[k]),
-                      "each finding equals CheckLineReference's");
+    const std::string_view bytes = fuzz::Bytes(data, size);
+    for (const check::TLineCheck& checked : {check::CheckLine(line), check::CheckLine(TAnsiView::FromBytes(bytes))}) {
+        fuzz::Require(checked.twiceConvertedPattern == expected.twiceConvertedPattern,
+                      "a second conversion's pattern is seen as CheckLineReference sees it");
+        fuzz::Require(checked.characters == line.size(), "the line's length is counted in its characters");
+        fuzz::Require(checked.findings.size() == expected.findings.size(), "as many findings as CheckLineReference's");
+        for (size_t k = 0; k < expected.findings.size(); ++k)
+            fuzz::Require(SameFinding(checked.findings[k], expected.findings[k]),
+                          "each finding equals CheckLineReference's");
+    }
     return 0;
 }

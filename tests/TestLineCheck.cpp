@@ -311,3 +311,98 @@ TEST(LineCheck, EqualsReferenceForEveryCodeUnit) {
         }
     }
 }
+
+namespace {
+
+// What the walk over a line's bytes gives, beside what the rules give on
+// the line decoded, with the length in characters the file's last column
+// is counted from.
+std::string ShownForBytes(std::string_view bytes) {
+    const TLineCheck check = CheckLine(TAnsiView::FromBytes(bytes));
+    return Shown(check) + "characters " + std::to_string(check.characters);
+}
+
+std::string ShownOfDecoded(std::string_view bytes) {
+    const std::u16string line = Decoded(bytes);
+    return Shown(CheckLineReference(line)) + "characters " + std::to_string(line.size());
+}
+
+// Byte lines built at random from what trips a walk over bytes: lead bytes
+// before the ASCII marks a trail byte can be ("{", "}", "\", "["), lead bytes
+// with no trail, full-width braces, stray bytes, quotation marks, commas and
+// wildcards, between runs of plain ASCII and double-byte text long enough
+// for the block search.
+class TRandomByteLine {
+public:
+    explicit TRandomByteLine(unsigned seed) : random_(seed) {}
+
+    std::string Next() {
+        std::string line = Pick(2) == 0 ? "\"" : "";
+        for (size_t k = Pick(24); k > 0; --k) line += Piece();
+        return line;
+    }
+
+private:
+    size_t Pick(size_t n) { return random_() % n; }
+
+    std::string Piece() {
+        static const std::string pieces[] = {
+            "{",        "}",        "\"",       "\"\"",     ",",        " ",          "\t",    ".gif",
+            "*",        "..*",      "?",        "\\",       "[",        "(",          ")",     "+",
+            "\x81\x6F", "\x81\x70", "\x83\x7B", "\x83\x7D", "\x83\x5C", "\x83\x5B",   "\x81",  "\x85",
+            "\xE0",     "\xFC",     "\x80",     "\xA0",     "\xFD",     "\xFF",       "\xB1",  "\x7F",
+            "{$",       "{$:",      "{$::",     "{RandomB", "{SSound:", "{AutoStudy", "{like", "\x81\x6Flike",
+        };
+        switch (Pick(6)) {
+            case 0:
+                return std::string(Pick(40), "abc XYZ019"[Pick(10)]);
+            case 1: {
+                // Characters whose trail byte is "\", "|", "{" or "}" among others.
+                static const std::string wide = Sjis("あ表ポソ十ｻｼ｛｝") + "\x83\x7B\x83\x7D";
+                std::string text;
+                for (size_t k = Pick(20); k > 0; --k) text += wide.substr(2 * Pick(wide.size() / 2), 2);
+                return text;
+            }
+            case 2:
+                return std::string(1, static_cast<char>(Pick(256)));
+            default:
+                return pieces[Pick(std::size(pieces))];
+        }
+    }
+
+    std::mt19937 random_;
+};
+
+}  // namespace
+
+// The walk over a line's bytes finds what the rules find in the decoded
+// line, at the same columns: on the random decoded lines above encoded, and
+// on random byte lines.
+TEST(LineCheck, BytesEqualReferenceOnRandomLines) {
+    TRandomCheckLine lines(34);
+    for (int round = 0; round < 50000; ++round) {
+        const std::u16string line = lines.Next();
+        const std::string bytes(UnicodeToCp932(line).Bytes());
+        ASSERT_EQ(ShownForBytes(bytes), ShownOfDecoded(bytes)) << Utf16ToUtf8(line);
+    }
+    TRandomByteLine byteLines(35);
+    for (int round = 0; round < 100000; ++round) {
+        const std::string bytes = byteLines.Next();
+        ASSERT_EQ(ShownForBytes(bytes), ShownOfDecoded(bytes)) << testing::PrintToString(bytes);
+    }
+}
+
+// Every pair of bytes alone and after each kind of line start, and every
+// byte at the end of a line: a trail byte is never read as the character
+// of its own value, nor a lead byte without its trail as a lead.
+TEST(LineCheck, BytesEqualReferenceForEveryBytePair) {
+    for (unsigned first = 0; first < 256; ++first) {
+        for (unsigned second = 0; second < 256; ++second) {
+            const std::string pair = {static_cast<char>(first), static_cast<char>(second)};
+            for (const std::string& line : {pair, "\"a" + pair + "\",\"b\"", "{x" + pair + "gif}", "{" + pair,
+                                            pair + "{$", "a" + pair.substr(0, 1)}) {
+                ASSERT_EQ(ShownForBytes(line), ShownOfDecoded(line)) << testing::PrintToString(line);
+            }
+        }
+    }
+}

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <span>
 #include <stdexcept>
 
+#include "check/FileEncoding.h"
 #include "check/LineDecoder.h"
 #include "check/PersonalityCheck.h"
 #include "convert/ConversionRun.h"
@@ -15,6 +18,7 @@
 #include "tests/support/SickPersonality.h"
 #include "tests/support/TempFolder.h"
 #include "text/CodePage932.h"
+#include "text/Unicode.h"
 
 using namespace orbel;
 using namespace orbel::check;
@@ -343,29 +347,76 @@ TEST(PersonalityCheck, LongLinesAreDecodedAcrossBlocks) {
     }
 }
 
-// A line handed over in pieces decodes as the whole line does, wherever the
-// pieces are cut: inside a double-byte character, after a lead byte whose
-// next byte makes no character with it, and between two lead bytes.
-TEST(PersonalityCheck, LinePiecesDecodeAsTheWholeLine) {
-    const std::string lines[] = {
+// A line handed over in pieces is read as the whole line is, wherever the
+// pieces are cut: a UTF-8 line decodes as the whole line does, cut inside a
+// character of two, three or four bytes, after a byte no UTF-8 holds, or
+// before a character left unfinished; a code page 932 line keeps its bytes
+// whole, cut inside a double-byte character, after a lead byte whose next
+// byte makes no character with it, or between two lead bytes.
+TEST(PersonalityCheck, LinePiecesReadAsTheWholeLine) {
+    const auto eachCut = [](const std::string& line,
+                            const std::function<void(std::span<const std::string_view>)>& read) {
+        for (size_t first = 0; first <= line.size(); ++first) {
+            for (size_t second = first; second <= line.size(); ++second) {
+                const std::string_view whole(line);
+                const std::string_view pieces[] = {whole.substr(0, first), whole.substr(first, second - first),
+                                                   whole.substr(second)};
+                read(pieces);
+            }
+        }
+    };
+    const std::string utf8Lines[] = {
+        "a\xC3\xA9z", "\xE3\x81\x82\xE3\x81\x84", "\xF0\x9F\x98\x80x", "x\xE3\x81", "\x81\xE3\x81\x82",
+        "\xC3",       "\xE3\x81\xC3\xA9",         "\xED\xA0\x80",      "a\xF0\x9F",
+    };
+    TLineDecoder utf8(TFileEncoding::Utf8, 64);
+    for (const std::string& line : utf8Lines) {
+        eachCut(line, [&](std::span<const std::string_view> pieces) {
+            utf8.Start(false);
+            for (const std::string_view piece : pieces) utf8.Take(TAnsiView::FromBytes(piece));
+            utf8.Finish();
+            ASSERT_EQ(utf8.Text(), Utf8ToUtf16(line)) << testing::PrintToString(line);
+            ASSERT_EQ(utf8.Bytes().Bytes(), line);
+        });
+    }
+    const std::string sjisLines[] = {
         "a\x83\x7Bz",   "\x81",         "\x81\x20",     "\x81\x81\x40",     "\x83\x83",
         "\xFD\x81\x7F", "x\x81\x81",    "\x85\x40\x85", "\x82\xA0\x82\xA2", std::string{'\x81', '\0', '\x81'},
         "\xA0\x81\xFC", "\x88\x9F\x88",
     };
-    TLineDecoder decoder(TFileEncoding::Cp932, 64);
-    for (const std::string& line : lines) {
-        for (size_t first = 0; first <= line.size(); ++first) {
-            for (size_t second = first; second <= line.size(); ++second) {
-                decoder.Start(false);
-                for (const std::string_view piece :
-                     {std::string_view(line).substr(0, first), std::string_view(line).substr(first, second - first),
-                      std::string_view(line).substr(second)})
-                    decoder.Take(TAnsiView::FromBytes(piece));
-                decoder.Finish();
-                ASSERT_EQ(decoder.Text(), Cp932ToUnicode(TAnsiView::FromBytes(line)))
-                    << testing::PrintToString(line) << " cut at " << first << " and " << second;
-                ASSERT_EQ(decoder.Bytes().Bytes(), line);
-            }
-        }
+    TLineDecoder sjis(TFileEncoding::Cp932, 64);
+    for (const std::string& line : sjisLines) {
+        eachCut(line, [&](std::span<const std::string_view> pieces) {
+            sjis.Start(false);
+            for (const std::string_view piece : pieces) sjis.Take(TAnsiView::FromBytes(piece));
+            sjis.Finish();
+            ASSERT_EQ(sjis.Bytes().Bytes(), line) << testing::PrintToString(line);
+            ASSERT_TRUE(sjis.BytesWhole());
+            ASSERT_TRUE(sjis.Text().empty());
+        });
     }
+}
+
+// UTF-8 is told from the whole sample, whatever piece of it a character,
+// an invalid byte or the sample's end falls in: characters of three bytes
+// across every place of a piece's end, a byte no UTF-8 holds far into the
+// sample, and a last character cut by the file's end or by the sample's.
+TEST(FileEncoding, Utf8IsToldAcrossTheSample) {
+    const std::string wide = "\xE3\x81\x82";  // "あ"
+    for (size_t shift = 0; shift < 3; ++shift) {
+        std::string text(shift, 'a');
+        while (text.size() < 20000) text += wide;
+        EXPECT_EQ(GuessEncoding(text, false), TFileEncoding::Utf8) << shift;
+        EXPECT_EQ(GuessEncoding(text + "\x81", false), TFileEncoding::Cp932) << shift;
+        std::string broken = text;
+        broken[9000 + shift] = '\x81';
+        EXPECT_EQ(GuessEncoding(broken, false), TFileEncoding::Cp932) << shift;
+        const std::string cutShort = text + wide.substr(0, 2);
+        EXPECT_EQ(GuessEncoding(cutShort, false), TFileEncoding::Cp932) << shift;
+        EXPECT_EQ(GuessEncoding(cutShort, true), TFileEncoding::Utf8) << shift;
+    }
+    std::string twoByte;
+    while (twoByte.size() < 10000) twoByte += "\xC3\xA9";  // "é"
+    EXPECT_EQ(GuessEncoding(twoByte, false), TFileEncoding::Cp932);
+    EXPECT_EQ(GuessEncoding(twoByte + wide, false), TFileEncoding::Utf8);
 }
