@@ -15,9 +15,22 @@ void TWorkerThread::Start(std::function<void()> job) {
 }
 
 void TWorkerThread::Wait() {
+    if (const std::exception_ptr error = WaitForOutcome()) std::rethrow_exception(error);
+}
+
+void TWorkerThread::Finish() noexcept {
+    (void)WaitForOutcome();
+}
+
+std::exception_ptr TWorkerThread::WaitForOutcome() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !running_; });
-    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+    return std::exchange(error_, nullptr);
+}
+
+bool TWorkerThread::Done() {
+    const std::lock_guard lock(mutex_);
+    return !running_;
 }
 
 void TWorkerThread::Run(const std::stop_token& stop) {

@@ -1,7 +1,7 @@
 #pragma once
 // One job at a time on a thread of its own that takes no interrupt (they
 // reach the threads that handle them, Signals.h): the encryption batch syncs
-// one file's data there while it reads and writes the next.
+// files' data on several of them while it reads and writes the next files.
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -25,9 +25,16 @@ public:
     // Waits until the job handed last is done, and throws what it threw.
     // Returns at once when none was handed.
     void Wait();
+    // The same, dropping what it threw: for a job whose failure would come
+    // after another already on its way.
+    void Finish() noexcept;
+    // Whether the job handed last is done, so that Wait would not wait.
+    bool Done();
 
 private:
     void Run(const std::stop_token& stop);
+    // Waits until the job handed last is done, and takes what it threw.
+    std::exception_ptr WaitForOutcome();
 
     std::mutex mutex_;
     std::condition_variable_any changed_;

@@ -293,10 +293,16 @@ bool Rename(const fs::path& from, const fs::path& to) {
     return !ec;
 }
 
-// The kept folder goes once it holds nothing.
-void RemoveKeptFolderIfEmpty(const fs::path& keptFolder) {
+// The kept folder goes once it holds nothing; what it held on the disk
+// stays in `left`.
+void RemoveKeptFolderIfEmpty(const fs::path& keptFolder, TRemovedData& left) {
     std::error_code ec;
-    if (IsRealFolder(keptFolder) && fs::is_empty(keptFolder, ec) && !ec) fs::remove(keptFolder, ec);
+    if (IsRealFolder(keptFolder) && fs::is_empty(keptFolder, ec) && !ec) left.RemoveName(keptFolder);
+}
+
+void RemoveKeptFolderIfEmpty(const fs::path& keptFolder) {
+    TRemovedData left;
+    RemoveKeptFolderIfEmpty(keptFolder, left);
 }
 
 }  // namespace
@@ -331,12 +337,13 @@ bool TKeptAside::PutBack(bool taken) noexcept {
     return true;
 }
 
-void TKeptAside::Release() noexcept {
+TRemovedData TKeptAside::Release() noexcept {
     settled_ = true;
-    if (aside_.empty() || !RenameAllowed(aside_)) return;
-    std::error_code ec;
-    if (fs::remove(aside_, ec)) RemoveKeptFolderIfEmpty(aside_.parent_path());
+    TRemovedData left;
+    if (aside_.empty() || !RenameAllowed(aside_)) return left;
+    if (left.RemoveName(aside_)) RemoveKeptFolderIfEmpty(aside_.parent_path(), left);
     aside_.clear();
+    return left;
 }
 
 std::vector<TKeptLeftover> RecoverKeptFiles(const fs::path& folder) {

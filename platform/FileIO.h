@@ -168,8 +168,10 @@ public:
     // KeptName(), never deleted. Never throws: it runs while another error
     // is on its way.
     bool PutBack(bool taken) noexcept;
-    // What replaced the kept file is in place: the kept file goes.
-    void Release() noexcept;
+    // What replaced the kept file is in place: the kept file goes, and with
+    // it the kept folder when that is left empty. Their data are freed when
+    // what is returned goes (TRemovedData), which may be on another thread.
+    TRemovedData Release() noexcept;
     // Where the file is kept; empty when none was.
     const std::filesystem::path& KeptName() const { return aside_; }
 
