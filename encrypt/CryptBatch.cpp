@@ -389,20 +389,36 @@ public:
 
     void Starting(const fs::path& path) override { host_.ShowStatus(FillText(kCryptStatusText, {DisplayPath(path)})); }
 
-    // Each line is checked before it is written: a refusal comes before the
-    // file or its backup changes.
+    // Each line is checked as it is written, to the temporary that takes
+    // the file's place only once all of it has passed: a refusal comes
+    // before the file or its backup changes. The first line is read whole,
+    // to be checked against the header or to follow it; each line after it
+    // is transformed piece by piece from the block it was read into
+    // straight into the block that is written.
     TEntryDone Rewrite(const fs::path& path, TLineReader& reader, TAtomicFile& result) override {
         const std::string file = DisplayPath(path);
-        TAnsiText line;
-        for (size_t i = 0; reader.Next(line); ++i) {
-            if (i == 0 && mode_ == TCryptMode::Decipher) RefuseForeignHeader(file, line);
-            if (HasControlByte(line))
-                RefuseEntry(*this, TCryptRefusal::ControlByteInLine, kControlByteInLineText,
-                            {file, std::to_string(i + 1)});
-            if (i == 0 && mode_ == TCryptMode::Decipher) continue;
-            if (i == 0) result.WriteLine(header_);
-            crypt_.TransformText(line.MutableBytes());
-            result.WriteLine(line);
+        if (TAnsiText first; reader.Next(first)) {
+            if (mode_ == TCryptMode::Decipher) RefuseForeignHeader(file, first);
+            if (HasControlByte(first)) RefuseControlByte(file, 1);
+            if (mode_ == TCryptMode::Encipher) {
+                result.WriteLine(header_);
+                crypt_.TransformText(first.MutableBytes());
+                result.WriteLine(first);
+            }
+            // Made once for the file: the state of the line being read.
+            struct TLineState {
+                bool inCircle = true;
+                size_t keyAt = 0;
+            } line;
+            const std::function<void(TAnsiView)> take = [&](TAnsiView piece) {
+                line.inCircle =
+                    crypt_.TransformPiece(piece.Bytes(), result.Extend(piece.size()), line.keyAt) && line.inCircle;
+            };
+            for (size_t number = 2; reader.NextInPieces(take); ++number) {
+                if (!line.inCircle) RefuseControlByte(file, number);
+                result.Write("\r\n");
+                line = {};
+            }
         }
         if (reader.CutAtNul()) RefuseEntry(*this, TCryptRefusal::NulInFile, kNulInFileText, {file});
         return {};
@@ -418,6 +434,10 @@ private:
             RefuseEntry(*this, TCryptRefusal::NotEnciphered, kNotEncipheredText, {file});
         if (line != header_ && !host_.ConfirmKeyMismatch(file))
             RefuseEntry(*this, TCryptRefusal::KeyMismatch, kKeyMismatchText, {file});
+    }
+
+    [[noreturn]] void RefuseControlByte(const std::string& file, size_t line) const {
+        RefuseEntry(*this, TCryptRefusal::ControlByteInLine, kControlByteInLineText, {file, std::to_string(line)});
     }
 
     TCryptMode mode_;
