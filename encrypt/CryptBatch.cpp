@@ -121,9 +121,9 @@ private:
         for (; through > 0; --through) FinishOldest();
     }
 
-    // The entry's sync handed to its worker; the entry waits in flight.
+    // The entry's sync handed to a worker; the entry waits in flight.
     void StartSync(std::unique_ptr<TPendingEntry> entry) {
-        entry->worker = started_++ % kEntriesInFlight;
+        entry->worker = FreeWorker();
         TWorkerThread& worker = workers_[entry->worker];
         // The entry this worker synced before is committed: what may still
         // run there cannot fail.
@@ -134,6 +134,22 @@ private:
             if (const TBatchSyncHook& hook = SyncHook()) hook(pending.path);
             pending.Sync();
         });
+    }
+
+    // A worker that no entry in flight has, the first that is idle, so that
+    // a thread is started only when those started are all busy; one still
+    // freeing an old backup's data is waited for only when no other is
+    // idle.
+    size_t FreeWorker() {
+        std::array<bool, kEntriesInFlight> taken{};
+        for (const std::unique_ptr<TPendingEntry>& entry : inFlight_) taken[entry->worker] = true;
+        size_t free = kEntriesInFlight;
+        for (size_t k = 0; k < kEntriesInFlight; ++k) {
+            if (taken[k]) continue;
+            if (workers_[k].Done()) return k;
+            if (free == kEntriesInFlight) free = k;
+        }
+        return free;
     }
 
     // The oldest entry in flight, once synced: its own checks made and
@@ -323,6 +339,8 @@ private:
     // earlier run cut short left there is put right first.
     void LockFolders(const std::vector<fs::path>& files) {
         std::error_code ec;
+        // Each folder is put right once: locked, it gets nothing new to put right.
+        std::set<fs::path> recovered;
         for (const fs::path& file : files) {
             if (file.empty()) continue;
             const fs::path listed = fs::absolute(file, ec);
@@ -332,7 +350,7 @@ private:
                     Refuse(TCryptRefusal::FolderBusy, kCryptFolderBusyText, {DisplayPath(folder)});
                 if (lock == TFolderLock::Unlockable)
                     Refuse(TCryptRefusal::FolderUnlockable, kCryptFolderUnlockableText, {DisplayPath(folder)});
-                RefuseLeftovers(folder);
+                if (recovered.insert(folder).second) RefuseLeftovers(folder);
             }
         }
     }
@@ -368,7 +386,6 @@ private:
     // In list order. The workers are joined before the entries they may be
     // syncing go.
     std::deque<std::unique_ptr<TPendingEntry>> inFlight_;
-    size_t started_ = 0;  // entries handed to a worker
     std::array<TWorkerThread, kEntriesInFlight> workers_;
 };
 
