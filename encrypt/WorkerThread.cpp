@@ -6,8 +6,18 @@
 
 namespace orbel {
 
+TWorkerThread::~TWorkerThread() {
+    if (!thread_.joinable()) return;
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        changed_.notify_all();
+    }
+    thread_.join();
+}
+
 void TWorkerThread::Start(std::function<void()> job) {
-    if (!thread_.joinable()) thread_ = std::jthread([this](const std::stop_token& stop) { Run(stop); });
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     const std::lock_guard lock(mutex_);
     job_ = std::move(job);
     running_ = true;
@@ -33,10 +43,13 @@ bool TWorkerThread::Done() {
     return !running_;
 }
 
-void TWorkerThread::Run(const std::stop_token& stop) {
+void TWorkerThread::Run() {
     BlockInterruptsOnThisThread();
     std::unique_lock lock(mutex_);
-    while (changed_.wait(lock, stop, [this] { return static_cast<bool>(job_); })) {
+    for (;;) {
+        // A job handed before the stop still runs.
+        changed_.wait(lock, [this] { return job_ || stopping_; });
+        if (!job_) return;
         const std::function<void()> job = std::exchange(job_, nullptr);
         lock.unlock();
         std::exception_ptr error;
