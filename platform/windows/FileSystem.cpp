@@ -354,16 +354,25 @@ TReplaceResult TTemporaryFile::ReplaceAt(std::intptr_t /*folder*/, const fs::pat
 
 // handles_ holds two handles per folder: the folder, to tell it again under
 // another name, and its lock.
-// Windows frees a file's data with its last name, so nothing is held.
-TRemovedData::~TRemovedData() = default;
+TRemovedData::~TRemovedData() {
+    Free();
+}
 
 TRemovedData& TRemovedData::operator=(TRemovedData&& other) noexcept {
-    handles_ = std::exchange(other.handles_, kNone);
+    if (this != &other) {
+        Free();
+        handles_ = std::exchange(other.handles_, kNone);
+    }
     return *this;
 }
 
-void TRemovedData::Free() noexcept {}
+void TRemovedData::Free() noexcept {
+    for (std::intptr_t& handle : handles_)
+        if (handle >= 0) ::CloseHandle(reinterpret_cast<HANDLE>(std::exchange(handle, -1)));
+}
 
+// Windows frees a file's data with its last name, so nothing is held.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): POSIX's holds what the name leaves
 bool TRemovedData::RemoveName(const fs::path& path) noexcept {
     std::error_code ec;
     return fs::remove(path, ec);
