@@ -75,28 +75,50 @@ TBlock TransformBlock(TCryptMode mode, TBlock bytes, TBlock shifts) {
 #endif
 
 void TCrypt::TransformText(std::span<char> line) const {
-    if (keyLength_ == 0) return;
+    size_t keyAt = 0;
+    (void)TransformPiece(std::string_view(line.data(), line.size()), line.data(), keyAt);
+}
+
+bool TCrypt::TransformPiece(std::string_view from, char* to, size_t& keyAt) const {
+    const size_t keySize = shifts_.size();
+    if (keySize == 0) {
+        std::memmove(to, from.data(), from.size());
+        return byte_search::FindFirst<byte_search::TControlBytes>(from, 0) == from.size();
+    }
     // Held in locals: a store through a char may alias any member, which
     // would make the compiler read them again for every byte.
     const std::uint8_t* const shifts = shifts_.data();
-    const size_t keySize = shifts_.size();
     const TByteTable* const tables = byShift_.data();
     size_t i = 0;
-    size_t j = 0;
+    size_t j = keyAt;
+    bool belowCircle = false;
 #if defined(__SSE2__)
     const std::uint8_t* const shiftRun = shiftRun_.data();
-    for (; i + kBlockBytes <= line.size(); i += kBlockBytes) {
+    // How far a block moves the key on, less than the key: one subtraction
+    // at most brings j back within it, where a division would take longer
+    // than the block's transform.
+    const size_t blockStep = kBlockBytes % keySize;
+    TBlock below = _mm_setzero_si128();
+    for (; i + kBlockBytes <= from.size(); i += kBlockBytes) {
+        const TBlock bytes = byte_search::LoadBlock(from.data() + i);
+        below = _mm_or_si128(below, byte_search::TControlBytes::Has(bytes));
         TBlock shiftBlock;
         std::memcpy(&shiftBlock, shiftRun + j, sizeof shiftBlock);
-        const TBlock block = TransformBlock(mode_, byte_search::LoadBlock(line.data() + i), shiftBlock);
-        std::memcpy(line.data() + i, &block, sizeof block);
-        j = (j + kBlockBytes) % keySize;
+        const TBlock block = TransformBlock(mode_, bytes, shiftBlock);
+        std::memcpy(to + i, &block, sizeof block);
+        j += blockStep;
+        if (j >= keySize) j -= keySize;
     }
+    belowCircle = _mm_movemask_epi8(below) != 0;
 #endif
-    for (; i < line.size(); ++i) {
-        line[i] = static_cast<char>(tables[shifts[j]][static_cast<unsigned char>(line[i])]);
+    for (; i < from.size(); ++i) {
+        const auto c = static_cast<unsigned char>(from[i]);
+        belowCircle = belowCircle || c < kFirstByte;
+        to[i] = static_cast<char>(tables[shifts[j]][c]);
         if (++j == keySize) j = 0;
     }
+    keyAt = j;
+    return !belowCircle;
 }
 
 TAnsiText TCrypt::HeaderLine() const {

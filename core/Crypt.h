@@ -37,10 +37,19 @@ public:
     // results. An empty key leaves the line as it is.
     TAnsiText TransformText(TAnsiView line) const;
 
-    // The same on the line's bytes where they stand: what the batch does to
-    // each line it reads. Its tests hold it to ProcessListReference, which
-    // states the whole list's rule byte by byte with TransformChar.
+    // The same on the line's bytes where they stand. Its tests hold it, and
+    // TransformPiece, to ProcessListReference, which states the whole list's
+    // rule byte by byte with TransformChar.
     void TransformText(std::span<char> line) const;
+
+    // The next bytes of a line, `from`, transformed into `to` (as many
+    // bytes; it may be `from` itself), the first of them by key byte
+    // `keyAt`, which is moved on: a line handed over in pieces, from
+    // keyAt 0, comes out as TransformText makes it whole. What the batch
+    // does to each piece of a line it reads, straight into the block it
+    // writes. Returns whether every byte lay within the circle (32..255);
+    // those below it are transformed all the same.
+    bool TransformPiece(std::string_view from, char* to, size_t& keyAt) const;
 
     // The header line of a file enciphered with this key.
     TAnsiText HeaderLine() const;

@@ -1,5 +1,7 @@
 #include "encrypt/CryptBatch.h"
 
+#include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,44 +44,56 @@ public:
         RefuseUnsafeList(files);
     }
 
-    // Each entry is read and written while the one before is synced on the
-    // worker, and committed once that is done: in list order, the earlier
-    // entry done before the later one's commit. An entry that fails ends the
-    // batch only once the entry before is done, or with that entry's own
-    // failure, the first in list order.
+    // Each entry is read and written while the entries before it are
+    // synced, several at once, each on a worker of its own, and committed
+    // strictly in list order: once its sync is done and the entries before
+    // it are committed. A file or backup name listed again waits for the
+    // entry in flight that has it. An entry that fails ends the batch once
+    // the entries before it are done, or with the failure of the first of
+    // them that fails; the entries after a failure stay untouched.
     void ProcessAll(const std::vector<fs::path>& files) {
         for (const fs::path& path : files) {
-            std::unique_ptr<TPendingEntry> entry;
             try {
-                // A file listed again is read as its earlier entry left it.
-                if (syncing_ && SameEntry(*syncing_, path)) FinishSyncing();
+                TEntryNames names = NamesOf(path);
+                FinishUpTo(names);
+                if (inFlight_.size() == kEntriesInFlight) FinishOldest();
                 step_.Starting(path);
-                entry = Prepare(path);
+                StartSync(Prepare(path, std::move(names)));
+                FinishSynced();
             } catch (...) {
-                FinishSyncing();
+                FinishAll();
                 throw;
             }
-            FinishSyncing();
-            syncing_ = std::move(entry);
-            worker_.Start([&entry = *syncing_] {
-                if (const TBatchSyncHook& hook = SyncHook()) hook(entry.path);
-                entry.Sync();
-            });
         }
-        FinishSyncing();
+        FinishAll();
     }
 
 private:
+    // How many entries may be read, written and synced ahead of their
+    // commits. Syncs issued at once from several threads share the file
+    // system's journal commits, where syncs one after another each wait for
+    // a commit of their own. An entry in flight holds its two temporaries
+    // open and no buffer, so that the interrupt handlers' notes (Signals.h)
+    // hold every one of them.
+    static constexpr size_t kEntriesInFlight = 8;
+
+    // What an entry's names are compared by with a later entry's.
+    struct TEntryNames {
+        TSameness file;
+        fs::path backupKey;
+    };
+
     // An entry read and written, waiting for its commit: the result, and the
     // backup unless one was written earlier in the batch.
     struct TPendingEntry {
         fs::path path;
-        fs::path backupKey;
+        TEntryNames names;
         TFileIdentity read;
         std::optional<TLinkedCopy> linkedBackup;
         std::optional<TAtomicFile> backupOfLines;
         std::optional<TAtomicFile> result;
         TEntryDone done;
+        size_t worker = 0;  // where it is synced
 
         // Every byte on the disk: the worker's part.
         void Sync() {
@@ -89,10 +103,82 @@ private:
         }
     };
 
-    // Asked before the entry's commit, while both names still lead to the
-    // files as they were read.
-    static bool SameEntry(const TPendingEntry& entry, const fs::path& path) {
-        return SameFile(entry.path, path) || entry.backupKey == NameKey(ChangeFileExt(path, ".bak"));
+    // Taken before the entry is read, while its names lead to the files as
+    // they are read.
+    static TEntryNames NamesOf(const fs::path& path) {
+        return {SamenessOf(path), NameKey(ChangeFileExt(path, ".bak"))};
+    }
+
+    // A file listed again is read as its earlier entry left it, and a
+    // backup name listed again is written once the earlier backup is in:
+    // the entries in flight up to the last that has either are done first.
+    void FinishUpTo(const TEntryNames& names) {
+        size_t through = 0;
+        for (size_t k = 0; k < inFlight_.size(); ++k) {
+            const TEntryNames& earlier = inFlight_[k]->names;
+            if (SameFile(earlier.file, names.file) || earlier.backupKey == names.backupKey) through = k + 1;
+        }
+        for (; through > 0; --through) FinishOldest();
+    }
+
+    // The entry's sync handed to a worker; the entry waits in flight.
+    void StartSync(std::unique_ptr<TPendingEntry> entry) {
+        entry->worker = FreeWorker();
+        TWorkerThread& worker = workers_[entry->worker];
+        // The entry this worker synced before is committed: what may still
+        // run there cannot fail.
+        worker.Wait();
+        TPendingEntry& pending = *entry;
+        inFlight_.push_back(std::move(entry));
+        worker.Start([&pending] {
+            if (const TBatchSyncHook& hook = SyncHook()) hook(pending.path);
+            pending.Sync();
+        });
+    }
+
+    // A worker that no entry in flight has, the first that is idle, so that
+    // a thread is started only when those started are all busy; one still
+    // freeing an old backup's data is waited for only when no other is
+    // idle.
+    size_t FreeWorker() {
+        std::array<bool, kEntriesInFlight> taken{};
+        for (const std::unique_ptr<TPendingEntry>& entry : inFlight_) taken[entry->worker] = true;
+        size_t free = kEntriesInFlight;
+        for (size_t k = 0; k < kEntriesInFlight; ++k) {
+            if (taken[k]) continue;
+            if (workers_[k].Done()) return k;
+            if (free == kEntriesInFlight) free = k;
+        }
+        return free;
+    }
+
+    // The oldest entry in flight, once synced: its own checks made and
+    // committed, or its failure thrown. The entries after one that fails
+    // are dropped untouched, once their syncs have ended.
+    void FinishOldest() {
+        const std::unique_ptr<TPendingEntry> entry = std::move(inFlight_.front());
+        inFlight_.pop_front();
+        try {
+            TWorkerThread& worker = workers_[entry->worker];
+            worker.Wait();
+            auto oldBackup = std::make_shared<TRemovedData>(Commit(*entry));
+            // Its data are freed there while the batch goes on.
+            worker.Start([oldBackup]() mutable { oldBackup.reset(); });
+        } catch (...) {
+            for (const std::unique_ptr<TPendingEntry>& later : inFlight_) workers_[later->worker].Finish();
+            inFlight_.clear();
+            throw;
+        }
+    }
+
+    // The leading entries whose syncs are done, so that each takes its
+    // names as soon as it may.
+    void FinishSynced() {
+        while (!inFlight_.empty() && workers_[inFlight_.front()->worker].Done()) FinishOldest();
+    }
+
+    void FinishAll() {
+        while (!inFlight_.empty()) FinishOldest();
     }
 
     // One read of the file and one write of its result: the backup is the
@@ -101,11 +187,11 @@ private:
     // place. A file whose line breaks are not all CR LF, or whose data other
     // names share, gets a backup written anew instead. Everything is written
     // out here, so that a failing write shows before the next file is read.
-    std::unique_ptr<TPendingEntry> Prepare(const fs::path& path) {
+    std::unique_ptr<TPendingEntry> Prepare(const fs::path& path, TEntryNames names) {
         auto entry = std::make_unique<TPendingEntry>();
         entry->path = path;
+        entry->names = std::move(names);
         const fs::path backup = ChangeFileExt(path, ".bak");
-        entry->backupKey = NameKey(backup);
         const std::string shownPath = DisplayPath(path);
         const std::string shownBackup = DisplayPath(backup);
         // Asked before the file is opened here: on Windows, this process's
@@ -118,7 +204,7 @@ private:
         // of its business: writing through it would change another file.
         if (const auto link = LinkRefusalAt(backup))
             Refuse(TCryptRefusal::BackupLink, kBackupLinkText, {shownPath, shownBackup, link->reason});
-        if (!writtenBackups_.contains(entry->backupKey))
+        if (!writtenBackups_.contains(entry->names.backupKey))
             entry->linkedBackup.emplace(path, backup, BackupRules(fs::path()));
         TAtomicFile& result = entry->result.emplace(path);
         entry->done = step_.Rewrite(path, *reader, result);
@@ -134,20 +220,12 @@ private:
         return entry;
     }
 
-    // The entry the worker syncs, once it is done: its own checks made and
-    // committed, or its failure thrown.
-    void FinishSyncing() {
-        if (!syncing_) return;
-        const std::unique_ptr<TPendingEntry> entry = std::move(syncing_);
-        worker_.Wait();
-        Commit(*entry);
-    }
-
     // Nothing takes a name before everything that can be checked is: the
     // writes, that both names may be replaced, and that the file is still
     // the one read. The old backup is kept aside until the result is in
-    // place, and put back should the result's own rename fail.
-    void Commit(TPendingEntry& entry) {
+    // place, and put back should the result's own rename fail. What the old
+    // backup held on the disk is returned, to be freed.
+    TRemovedData Commit(TPendingEntry& entry) {
         // Everything that can fail before a rename; the syncs are done.
         entry.result->CheckCommit();
         if (entry.linkedBackup) entry.linkedBackup->CheckCommit();
@@ -156,9 +234,11 @@ private:
         std::function<void()> commitBackup;
         if (entry.linkedBackup) commitBackup = [&] { entry.linkedBackup->Commit(); };
         if (entry.backupOfLines) commitBackup = [&] { entry.backupOfLines->Commit(); };
-        CommitEntry(entry.path, ChangeFileExt(entry.path, ".bak"), entry.read, *entry.result, commitBackup);
-        if (commitBackup) writtenBackups_.insert(entry.backupKey);
+        TRemovedData oldBackup =
+            CommitEntry(entry.path, ChangeFileExt(entry.path, ".bak"), entry.read, *entry.result, commitBackup);
+        if (commitBackup) writtenBackups_.insert(entry.names.backupKey);
         if (entry.done) entry.done();
+        return oldBackup;
     }
 
     // `text` is a refusal of EncryptTexts.h: the operation refused, then the names.
@@ -188,9 +268,10 @@ private:
     // failure inside undoes what the step did: the old backup takes its
     // name again, or, when it cannot, stays kept and the message says
     // where; it is never deleted before the new backup is in with its
-    // result.
-    void CommitEntry(const fs::path& path, const fs::path& backup, const TFileIdentity& read, TAtomicFile& result,
-                     const std::function<void()>& commitBackup) const {
+    // result. Returned: what the deleted old backup held on the disk.
+    TRemovedData CommitEntry(const fs::path& path, const fs::path& backup, const TFileIdentity& read,
+                             TAtomicFile& result, const std::function<void()>& commitBackup) const {
+        TRemovedData left;
         WithInterruptsDeferred([&] {
             if (!commitBackup) {
                 result.Commit();
@@ -209,8 +290,9 @@ private:
                                                                     DisplayPath(oldBackup.KeptName())}));
                 throw;
             }
-            oldBackup.Release();
+            left = oldBackup.Release();
         });
+        return left;
     }
 
     // Before any file changes, the list is checked by one rule of sameness
@@ -257,6 +339,8 @@ private:
     // earlier run cut short left there is put right first.
     void LockFolders(const std::vector<fs::path>& files) {
         std::error_code ec;
+        // Each folder is put right once: locked, it gets nothing new to put right.
+        std::set<fs::path> recovered;
         for (const fs::path& file : files) {
             if (file.empty()) continue;
             const fs::path listed = fs::absolute(file, ec);
@@ -266,7 +350,7 @@ private:
                     Refuse(TCryptRefusal::FolderBusy, kCryptFolderBusyText, {DisplayPath(folder)});
                 if (lock == TFolderLock::Unlockable)
                     Refuse(TCryptRefusal::FolderUnlockable, kCryptFolderUnlockableText, {DisplayPath(folder)});
-                RefuseLeftovers(folder);
+                if (recovered.insert(folder).second) RefuseLeftovers(folder);
             }
         }
     }
@@ -299,9 +383,10 @@ private:
     TBatchStep& step_;
     std::set<fs::path> writtenBackups_;  // by NameKey
     TFolderLocks locks_;
-    // The worker is joined before the entry it may be syncing goes.
-    std::unique_ptr<TPendingEntry> syncing_;
-    TWorkerThread worker_;
+    // In list order. The workers are joined before the entries they may be
+    // syncing go.
+    std::deque<std::unique_ptr<TPendingEntry>> inFlight_;
+    std::array<TWorkerThread, kEntriesInFlight> workers_;
 };
 
 // Each line enciphered or deciphered, the header line put in front or
@@ -321,20 +406,36 @@ public:
 
     void Starting(const fs::path& path) override { host_.ShowStatus(FillText(kCryptStatusText, {DisplayPath(path)})); }
 
-    // Each line is checked before it is written: a refusal comes before the
-    // file or its backup changes.
+    // Each line is checked as it is written, to the temporary that takes
+    // the file's place only once all of it has passed: a refusal comes
+    // before the file or its backup changes. The first line is read whole,
+    // to be checked against the header or to follow it; each line after it
+    // is transformed piece by piece from the block it was read into
+    // straight into the block that is written.
     TEntryDone Rewrite(const fs::path& path, TLineReader& reader, TAtomicFile& result) override {
         const std::string file = DisplayPath(path);
-        TAnsiText line;
-        for (size_t i = 0; reader.Next(line); ++i) {
-            if (i == 0 && mode_ == TCryptMode::Decipher) RefuseForeignHeader(file, line);
-            if (HasControlByte(line))
-                RefuseEntry(*this, TCryptRefusal::ControlByteInLine, kControlByteInLineText,
-                            {file, std::to_string(i + 1)});
-            if (i == 0 && mode_ == TCryptMode::Decipher) continue;
-            if (i == 0) result.WriteLine(header_);
-            crypt_.TransformText(line.MutableBytes());
-            result.WriteLine(line);
+        if (TAnsiText first; reader.Next(first)) {
+            if (mode_ == TCryptMode::Decipher) RefuseForeignHeader(file, first);
+            if (HasControlByte(first)) RefuseControlByte(file, 1);
+            if (mode_ == TCryptMode::Encipher) {
+                result.WriteLine(header_);
+                crypt_.TransformText(first.MutableBytes());
+                result.WriteLine(first);
+            }
+            // Made once for the file: the state of the line being read.
+            struct TLineState {
+                bool inCircle = true;
+                size_t keyAt = 0;
+            } line;
+            const std::function<void(TAnsiView)> take = [&](TAnsiView piece) {
+                line.inCircle =
+                    crypt_.TransformPiece(piece.Bytes(), result.Extend(piece.size()), line.keyAt) && line.inCircle;
+            };
+            for (size_t number = 2; reader.NextInPieces(take); ++number) {
+                if (!line.inCircle) RefuseControlByte(file, number);
+                result.Write("\r\n");
+                line = {};
+            }
         }
         if (reader.CutAtNul()) RefuseEntry(*this, TCryptRefusal::NulInFile, kNulInFileText, {file});
         return {};
@@ -350,6 +451,10 @@ private:
             RefuseEntry(*this, TCryptRefusal::NotEnciphered, kNotEncipheredText, {file});
         if (line != header_ && !host_.ConfirmKeyMismatch(file))
             RefuseEntry(*this, TCryptRefusal::KeyMismatch, kKeyMismatchText, {file});
+    }
+
+    [[noreturn]] void RefuseControlByte(const std::string& file, size_t line) const {
+        RefuseEntry(*this, TCryptRefusal::ControlByteInLine, kControlByteInLineText, {file, std::to_string(line)});
     }
 
     TCryptMode mode_;

@@ -1,6 +1,8 @@
 #include "platform/FileIO.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "platform/FileErrors.h"
@@ -180,19 +182,15 @@ TAtomicFile::TAtomicFile(const fs::path& path, const TWriteRules& rules, const T
     if (!temp_.IsOpen()) throw EFCreateError(requested_);
 }
 
-// The block is sized once, so that gathering never holds more than it.
+// The block is made once, at its full size, so that gathering never holds
+// more than it.
 void TAtomicFile::Write(std::string_view bytes) {
-    if (block_.size() + bytes.size() <= kWriteBlock) {
-        if (block_.capacity() < kWriteBlock) block_.reserve(kWriteBlock);
-        block_ += bytes;
+    if (bytes.size() >= kWriteBlock) {
+        WriteBlock();
+        if (!temp_.Write(bytes)) throw EWriteError(requested_);
         return;
     }
-    WriteBlock();
-    if (bytes.size() >= kWriteBlock) {
-        if (!temp_.Write(bytes)) throw EWriteError(requested_);
-    } else {
-        block_ = bytes;
-    }
+    std::memcpy(Extend(bytes.size()), bytes.data(), bytes.size());
 }
 
 void TAtomicFile::WriteLine(TAnsiView line) {
@@ -200,9 +198,22 @@ void TAtomicFile::WriteLine(TAnsiView line) {
     Write("\r\n");
 }
 
+char* TAtomicFile::Extend(size_t size) {
+    if (gathered_ + size > blockSize_) {
+        WriteBlock();
+        if (size > blockSize_) {
+            blockSize_ = std::max(size, kWriteBlock);
+            block_ = std::make_unique_for_overwrite<char[]>(blockSize_);
+        }
+    }
+    char* const room = block_.get() + gathered_;
+    gathered_ += size;
+    return room;
+}
+
 void TAtomicFile::WriteBlock() {
-    if (!temp_.Write(block_)) throw EWriteError(requested_);
-    block_.clear();
+    if (!temp_.Write(std::string_view(block_.get(), gathered_))) throw EWriteError(requested_);
+    gathered_ = 0;
 }
 
 void TAtomicFile::Flush() {
@@ -210,7 +221,8 @@ void TAtomicFile::Flush() {
     // Flushed from outside, the file is most often complete: the block's
     // memory goes now rather than with the file, which may wait a while for
     // its commit.
-    std::string().swap(block_);
+    block_.reset();
+    blockSize_ = 0;
 }
 
 void TAtomicFile::Sync() {
@@ -293,10 +305,16 @@ bool Rename(const fs::path& from, const fs::path& to) {
     return !ec;
 }
 
-// The kept folder goes once it holds nothing.
-void RemoveKeptFolderIfEmpty(const fs::path& keptFolder) {
+// The kept folder goes once it holds nothing; what it held on the disk
+// stays in `left`.
+void RemoveKeptFolderIfEmpty(const fs::path& keptFolder, TRemovedData& left) {
     std::error_code ec;
-    if (IsRealFolder(keptFolder) && fs::is_empty(keptFolder, ec) && !ec) fs::remove(keptFolder, ec);
+    if (IsRealFolder(keptFolder) && fs::is_empty(keptFolder, ec) && !ec) left.RemoveName(keptFolder);
+}
+
+void RemoveKeptFolderIfEmpty(const fs::path& keptFolder) {
+    TRemovedData left;
+    RemoveKeptFolderIfEmpty(keptFolder, left);
 }
 
 }  // namespace
@@ -331,12 +349,13 @@ bool TKeptAside::PutBack(bool taken) noexcept {
     return true;
 }
 
-void TKeptAside::Release() noexcept {
+TRemovedData TKeptAside::Release() noexcept {
     settled_ = true;
-    if (aside_.empty() || !RenameAllowed(aside_)) return;
-    std::error_code ec;
-    if (fs::remove(aside_, ec)) RemoveKeptFolderIfEmpty(aside_.parent_path());
+    TRemovedData left;
+    if (aside_.empty() || !RenameAllowed(aside_)) return left;
+    if (left.RemoveName(aside_)) RemoveKeptFolderIfEmpty(aside_.parent_path(), left);
     aside_.clear();
+    return left;
 }
 
 std::vector<TKeptLeftover> RecoverKeptFiles(const fs::path& folder) {

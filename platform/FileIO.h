@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,9 @@ public:
     void Write(std::string_view bytes);
     // The line followed by CR LF, as line lists are written.
     void WriteLine(TAnsiView line);
+    // Room for `size` more bytes, to be filled before the next call: what a
+    // writer fills where it stands rather than copying it in.
+    char* Extend(size_t size);
 
     // Writes what is gathered, so that a failing write shows before
     // anything else changes, and gives back the memory that gathered it.
@@ -110,7 +114,9 @@ private:
     std::filesystem::path requested_;
     std::filesystem::path target_;
     TTemporaryFile temp_;
-    std::string block_;
+    std::unique_ptr<char[]> block_;  // made when first needed
+    size_t blockSize_ = 0;
+    size_t gathered_ = 0;
     bool checked_ = false;
 };
 
@@ -168,8 +174,10 @@ public:
     // KeptName(), never deleted. Never throws: it runs while another error
     // is on its way.
     bool PutBack(bool taken) noexcept;
-    // What replaced the kept file is in place: the kept file goes.
-    void Release() noexcept;
+    // What replaced the kept file is in place: the kept file goes, and with
+    // it the kept folder when that is left empty. Their data are freed when
+    // what is returned goes (TRemovedData), which may be on another thread.
+    TRemovedData Release() noexcept;
     // Where the file is kept; empty when none was.
     const std::filesystem::path& KeptName() const { return aside_; }
 

@@ -3,6 +3,7 @@
 // write a file, name limits, temporary files that a later run can recognise,
 // and locks that keep two runs off the same folder. Each system has its own
 // implementation file.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -115,6 +116,35 @@ private:
     bool linked_ = false;        // a second name of the source (LinkOrCopy), not a file of its own
     bool synced_ = false;        // Sync has succeeded, and nothing was written since
     bool prepared_ = false;      // Prepare has succeeded
+};
+
+// What is left of a file or folder whose name has been removed: on POSIX
+// its data, still held open, which the system frees only once this goes.
+// Freeing a large file's blocks takes about as long as writing them, so
+// whoever removes a name on the way to other work may leave the freeing to
+// a thread of its own. It holds the two that removing a kept file can free
+// (the file, and the folder it leaves empty); a third is freed at once. On
+// Windows, which frees them with the name, it holds nothing.
+class TRemovedData {
+public:
+    TRemovedData() = default;
+    ~TRemovedData();
+    TRemovedData(const TRemovedData&) = delete;
+    TRemovedData& operator=(const TRemovedData&) = delete;
+    TRemovedData(TRemovedData&& other) noexcept : handles_(std::exchange(other.handles_, kNone)) {}
+    TRemovedData& operator=(TRemovedData&& other) noexcept;
+
+    // Removes the file, or the empty folder, at the name (a link there is
+    // removed as a name); true when the name is gone. What it held stays
+    // here until this goes.
+    bool RemoveName(const std::filesystem::path& path) noexcept;
+
+private:
+    static constexpr std::array<std::intptr_t, 2> kNone = {-1, -1};
+    // Frees what is held.
+    void Free() noexcept;
+
+    std::array<std::intptr_t, 2> handles_ = kNone;
 };
 
 enum class TFolderLock {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Crypt.h"
@@ -183,6 +186,42 @@ TEST(Crypt, TransformTextInBlocksGivesTheListsRule) {
                     ASSERT_EQ(crypt.TransformText(line), list[mode == TCryptMode::Encipher ? 1 : 0])
                         << "mode " << int(mode) << ", key of " << keySize << ", " << size << " bytes from " << first;
                 }
+            }
+        }
+    }
+}
+
+// A line handed over in pieces (as a reader hands over the parts of a line
+// in its blocks) comes out as the list's rule transforms it whole, into
+// another buffer, whatever the cuts; and a piece is said to be within the
+// circle exactly when it holds no byte below 32.
+TEST(Crypt, TransformPieceGivesTheListsRuleWhateverTheCuts) {
+    std::mt19937 random(33);
+    for (const std::size_t keySize : {0, 1, 5, 11, 16, 17, 40}) {
+        std::string keyBytes;
+        for (std::size_t k = 0; k < keySize; ++k) keyBytes += static_cast<char>(32 + random() % 224);
+        for (const TCryptMode mode : {TCryptMode::Encipher, TCryptMode::Decipher}) {
+            TCrypt crypt(mode);
+            crypt.SetKey(TAnsiView::FromBytes(keyBytes));
+            for (int round = 0; round < 200; ++round) {
+                std::string bytes(random() % 120, ' ');
+                const bool withControl = round % 4 == 0;
+                for (char& c : bytes) c = static_cast<char>(withControl ? random() % 256 : 32 + random() % 224);
+                const TAnsiView line = TAnsiView::FromBytes(bytes);
+                TLineList list = mode == TCryptMode::Encipher ? TLineList{line} : TLineList{"header", line};
+                ProcessListReference(crypt, list);
+                std::string out(bytes.size(), '\0');
+                size_t keyAt = 0;
+                bool inCircle = true;
+                for (size_t at = 0; at < bytes.size();) {
+                    const size_t size = std::min<size_t>(bytes.size() - at, random() % 40);
+                    const std::string_view piece = std::string_view(bytes).substr(at, size);
+                    inCircle = crypt.TransformPiece(piece, out.data() + at, keyAt) && inCircle;
+                    at += size;
+                }
+                ASSERT_EQ(TAnsiView::FromBytes(out), list[mode == TCryptMode::Encipher ? 1 : 0])
+                    << "mode " << int(mode) << ", key of " << keySize << ", round " << round;
+                ASSERT_EQ(inCircle, !HasControlByte(line)) << "round " << round;
             }
         }
     }

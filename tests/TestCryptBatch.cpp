@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "encrypt/CryptBatch.h"
 #include "platform/FileErrors.h"
@@ -401,12 +402,16 @@ TEST_F(CryptBatchTest, ForeignHeaderIsPutToTheHost) {
 
 namespace {
 
-// How many threads that ran the batch's sync hook have ended: a thread's
-// thread_local objects are destroyed as it ends, before a join of it
-// returns.
+// How many threads have run the batch's sync hook, and how many of them
+// have ended: a thread's thread_local objects are destroyed as it ends,
+// before a join of it returns.
+std::atomic<int> syncThreads{0};
 std::atomic<int> endedSyncThreads{0};
 struct TThreadEndNote {
     bool noted = false;
+    void Note() {
+        if (!std::exchange(noted, true)) ++syncThreads;
+    }
     ~TThreadEndNote() {
         if (noted) ++endedSyncThreads;
     }
@@ -429,29 +434,31 @@ public:
 
 }  // namespace
 
-// While an entry's data is synced on the batch's worker thread, the next
-// entry is read and written. A refusal or a failure then ends the batch as
-// one entry at a time would: the entries before the first that fails are
-// done, it and those after are untouched, no temporary is left, and the
-// worker has ended by the time the batch returns. A sync that fails while
-// the entry after it is refused is the failure named, the first in list
-// order.
+// While entries' data are synced on the batch's worker threads, the next
+// entries are read and written. A refusal or a failure then ends the batch
+// as one entry at a time would: the entries before the first that fails are
+// done, it and those after are untouched, no temporary is left, and every
+// worker has ended by the time the batch returns. A sync that fails while a
+// later entry is refused is the failure named, the first in list order.
 TEST_F(CryptBatchTest, AFailureWhileASyncIsInFlightEndsTheBatchWhole) {
-    const std::vector<fs::path> files = {temp / "f0.txt", temp / "f1.txt", temp / "f2.txt"};
+    const std::vector<fs::path> files = {temp / "f0.txt", temp / "f1.txt", temp / "f2.txt", temp / "f3.txt"};
     constexpr auto kNone = static_cast<size_t>(-1);
     struct Case {
         const char* what;
-        size_t foreign;      // the entry whose header is another key's: refused
-        size_t heldSync;     // the entry whose sync waits until that refusal's question
+        size_t foreign;   // the entry whose header is another key's: refused
+        size_t heldFrom;  // the entries from this one to heldTo wait with their syncs until that refusal's question
+        size_t heldTo;
         size_t failingSync;  // the entry whose sync fails
         size_t done;         // how many entries are done
     };
     const Case cases[] = {
-        {"refused while the sync before is in flight", 1, 0, kNone, 1},
-        {"the first sync fails while the next file is written", kNone, kNone, 0, 0},
-        {"the last sync fails", kNone, kNone, 2, 2},
-        {"a sync fails while the next file is refused", 2, 1, 1, 1},
-        {"nothing fails", kNone, kNone, kNone, 3},
+        {"refused while the sync before is in flight", 1, 0, 0, kNone, 1},
+        {"the first sync fails while the next file is written", kNone, kNone, kNone, 0, 0},
+        {"the last sync fails", kNone, kNone, kNone, 3, 3},
+        {"a sync fails while the next file is refused", 2, 1, 1, 1, 1},
+        {"refused while the syncs of three entries before are in flight", 3, 0, 2, kNone, 3},
+        {"the second of three syncs in flight fails while a later file is refused", 3, 0, 2, 1, 1},
+        {"nothing fails", kNone, kNone, kNone, kNone, 4},
     };
     const std::thread::id testThread = std::this_thread::get_id();
     for (const auto& c : cases) {
@@ -472,17 +479,19 @@ TEST_F(CryptBatchTest, AFailureWhileASyncIsInFlightEndsTheBatchWhole) {
         std::sort(expectedNames.begin(), expectedNames.end());
         QuestionedHost questioned;
         questioned.answer = false;
-        std::atomic<bool> heldUntilQuestion = false;
+        std::atomic<size_t> heldUntilQuestion = 0;  // held syncs that were in flight at the question
         std::atomic<bool> onAnotherThread = true;
+        const int threadsBefore = syncThreads;
         const int endedBefore = endedSyncThreads;
         SetBatchSyncHook([&](const fs::path& path) {
-            threadEndNote.noted = true;
+            threadEndNote.Note();
             if (std::this_thread::get_id() == testThread) onAnotherThread = false;
-            if (c.heldSync != kNone && path == files[c.heldSync]) {
+            const auto entry = static_cast<size_t>(std::find(files.begin(), files.end(), path) - files.begin());
+            if (c.heldFrom != kNone && entry >= c.heldFrom && entry <= c.heldTo) {
                 const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
                 while (!questioned.questioned && std::chrono::steady_clock::now() < until)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                heldUntilQuestion = questioned.questioned.load();
+                if (questioned.questioned) ++heldUntilQuestion;
             }
             if (c.failingSync != kNone && path == files[c.failingSync]) throw EWriteError(path);
         });
@@ -499,10 +508,12 @@ TEST_F(CryptBatchTest, AFailureWhileASyncIsInFlightEndsTheBatchWhole) {
             expected = "ファイル " + files[c.done].string() +
                        " の 1 行目がこの鍵で暗号化したときのヘッダーと一致しない (鍵が違う) ため復号できません";
         EXPECT_EQ(message, expected);
-        EXPECT_TRUE(onAnotherThread) << "synced on a thread of its own";
-        EXPECT_EQ(endedSyncThreads, endedBefore + 1) << "that thread has ended";
-        if (c.heldSync != kNone) {
-            EXPECT_TRUE(heldUntilQuestion) << "the refusal came while the sync was in flight";
+        EXPECT_TRUE(onAnotherThread) << "synced on threads of their own";
+        EXPECT_GE(syncThreads - threadsBefore, 1);
+        EXPECT_EQ(endedSyncThreads - endedBefore, syncThreads - threadsBefore) << "every one has ended";
+        if (c.heldFrom != kNone) {
+            EXPECT_EQ(heldUntilQuestion, c.heldTo - c.heldFrom + 1)
+                << "the refusal came while those syncs were in flight";
         }
         for (size_t k = 0; k < files.size(); ++k) {
             SCOPED_TRACE(k);
@@ -516,6 +527,42 @@ TEST_F(CryptBatchTest, AFailureWhileASyncIsInFlightEndsTheBatchWhole) {
         }
         EXPECT_EQ(Names(), expectedNames) << "no temporary, nothing kept";
     }
+}
+
+// Entries whose syncs end out of list order (the earlier an entry, the
+// longer its sync) still take their names strictly in list order, each
+// entry's backup before its result; a file listed again behind other
+// entries in flight is read only once its earlier entry is done, and keeps
+// the backup from before the batch.
+TEST_F(CryptBatchTest, EntriesTakeTheirNamesInListOrderWhateverOrderTheirSyncsEnd) {
+    std::vector<fs::path> files;
+    std::vector<std::string> expected;
+    for (const char* name : {"f3", "f1", "f4", "f0", "f2"}) {
+        files.push_back(temp / (std::string(name) + ".txt"));
+        WriteBytes(files.back(), std::string(name) + "\r\n");
+        expected.push_back(std::string(name) + ".bak");
+        expected.push_back(std::string(name) + ".txt");
+    }
+    files.push_back(files[1]);
+    expected.emplace_back("f1.txt");
+    std::vector<std::string> renamed;
+    SetRenameHook([&](const fs::path& name) {
+        renamed.push_back(PathToUtf8(name.filename()));
+        return true;
+    });
+    SetBatchSyncHook([&](const fs::path& path) {
+        const auto entry = std::find(files.begin(), files.end(), path) - files.begin();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 * (static_cast<long>(files.size()) - entry)));
+    });
+    const TBatchOutcome outcome = Batch(files, TCryptMode::Encipher, "k");
+    SetBatchSyncHook({});
+    SetRenameHook({});
+    EXPECT_EQ(outcome, TBatchOutcome::Finished);
+    EXPECT_EQ(renamed, expected);
+    EXPECT_EQ(ReadBytes(temp / "f1.txt"),
+              Crlf(Process(TCryptMode::Encipher, "k", Process(TCryptMode::Encipher, "k", {"f1"}))));
+    EXPECT_EQ(ReadBytes(temp / "f1.bak"), "f1\r\n");
+    EXPECT_EQ(ReadBytes(temp / "f0.txt"), Crlf(Process(TCryptMode::Encipher, "k", {"f0"})));
 }
 
 // Letter case counts as the file system counts it: on Windows Talk.txt and

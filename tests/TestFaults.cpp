@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -462,62 +463,86 @@ TEST_F(Faults, AnInterruptInsideACommitWaitsForTheStepToEnd) {
     }
 }
 
-// An interrupt while an entry's data is synced on the batch's worker thread,
-// the next entry being read and written meanwhile: the worker blocks the
-// interrupts, so a thread that takes them removes every temporary of both
-// entries and ends the process. The entries before are done and the rest
-// untouched, with nothing left behind. A kill there, which no program can
-// hold back, leaves temporaries that the next run in the folder removes.
+// An interrupt while an entry's data is synced on a worker thread, the next
+// entries being read and written meanwhile, and the entries before it done
+// or still in flight themselves: the workers block the interrupts, so a
+// thread that takes them removes every temporary of every entry in flight
+// and ends the process. The entries done stay done and the rest untouched,
+// with nothing left behind. A kill there, which no program can hold back,
+// leaves temporaries that the next run in the folder removes.
 TEST_F(Faults, AnInterruptWhileASyncIsInFlightLeavesNothingBehind) {
     const std::vector<fs::path> files = {temp / "f0.txt", temp / "f1.txt", temp / "f2.txt"};
     const TempFolder notes;
     const auto plainOf = [](size_t k) { return "text " + std::to_string(k) + "\r\n"; };
+    const auto indexOf = [&](const fs::path& path) {
+        return static_cast<size_t>(std::find(files.begin(), files.end(), path) - files.begin());
+    };
+    // Whether the entries before `at` have taken their names: the backup
+    // in, then the result, the last change of each commit here.
+    const auto doneBefore = [&](size_t at) {
+        for (size_t k = 0; k < at; ++k)
+            if (!fs::exists(fs::path(files[k]).replace_extension(".bak")) || ReadBytes(files[k]) == plainOf(k))
+                return false;
+        return true;
+    };
     for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
         for (size_t at = 0; at < files.size(); ++at) {
-            SCOPED_TRACE(std::to_string(signal) + " while the sync of entry " + std::to_string(at) + " is in flight");
-            for (const auto& entry : fs::directory_iterator(temp.Path())) fs::remove_all(entry.path());
-            for (size_t k = 0; k < files.size(); ++k) WriteBytes(files[k], plainOf(k));
-            const fs::path blocked = notes / "worker blocks the signal";
-            fs::remove(blocked);
-            const std::string outcome = RunInChild({}, [&] {
-                RemoveTemporariesOnInterrupt();
-                SetBatchSyncHook([&](const fs::path& path) {
-                    if (path != files[at]) return;
-                    sigset_t mask;
-                    ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
-                    if (sigismember(&mask, SIGTERM) == 1 && sigismember(&mask, SIGINT) == 1) WriteBytes(blocked, "");
-                    ::kill(::getpid(), signal);
-                    // Held in flight until the signal has ended the process.
-                    std::this_thread::sleep_for(std::chrono::seconds(10));
+            for (const bool earlierInFlight : {false, true}) {
+                if (earlierInFlight && at == 0) continue;
+                SCOPED_TRACE(std::to_string(signal) + " while the sync of entry " + std::to_string(at) +
+                             " is in flight, " + (earlierInFlight ? "those before it too" : "those before it done"));
+                for (const auto& entry : fs::directory_iterator(temp.Path())) fs::remove_all(entry.path());
+                for (size_t k = 0; k < files.size(); ++k) WriteBytes(files[k], plainOf(k));
+                const fs::path blocked = notes / "worker blocks the signal";
+                fs::remove(blocked);
+                const std::string outcome = RunInChild({}, [&] {
+                    RemoveTemporariesOnInterrupt();
+                    SetBatchSyncHook([&](const fs::path& path) {
+                        const size_t entry = indexOf(path);
+                        if (entry > at || (entry < at && !earlierInFlight)) return;
+                        if (entry == at) {
+                            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                            while (!earlierInFlight && !doneBefore(at) && std::chrono::steady_clock::now() < until)
+                                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                            sigset_t mask;
+                            ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+                            if (sigismember(&mask, SIGTERM) == 1 && sigismember(&mask, SIGINT) == 1)
+                                WriteBytes(blocked, "");
+                            ::kill(::getpid(), signal);
+                        }
+                        // Held in flight until the signal has ended the process.
+                        std::this_thread::sleep_for(std::chrono::seconds(10));
+                    });
+                    SilentCryptHost cryptHost;
+                    RunCryptBatch(files, TCryptMode::Encipher, "key", cryptHost);
                 });
-                SilentCryptHost cryptHost;
-                RunCryptBatch(files, TCryptMode::Encipher, "key", cryptHost);
-            });
-            EXPECT_EQ(outcome, "child ended with status " + std::to_string(signal));
-            EXPECT_TRUE(fs::exists(blocked)) << "the worker blocks the interrupts";
-            TSnapshot after = Snapshot(temp.Path());
-            for (size_t k = 0; k < files.size(); ++k) {
-                SCOPED_TRACE(k);
-                const std::string name = files[k].filename().string();
-                const std::string backup = fs::path(files[k]).replace_extension(".bak").filename().string();
-                if (k < at) {
-                    EXPECT_NE(after[name], plainOf(k)) << "done";
-                    EXPECT_EQ(after[backup], plainOf(k));
-                } else {
-                    EXPECT_EQ(after[name], plainOf(k)) << "untouched";
-                    EXPECT_FALSE(after.contains(backup));
+                EXPECT_EQ(outcome, "child ended with status " + std::to_string(signal));
+                EXPECT_TRUE(fs::exists(blocked)) << "the worker blocks the interrupts";
+                TSnapshot after = Snapshot(temp.Path());
+                const size_t done = earlierInFlight ? 0 : at;
+                for (size_t k = 0; k < files.size(); ++k) {
+                    SCOPED_TRACE(k);
+                    const std::string name = files[k].filename().string();
+                    const std::string backup = fs::path(files[k]).replace_extension(".bak").filename().string();
+                    if (k < done) {
+                        EXPECT_NE(after[name], plainOf(k)) << "done";
+                        EXPECT_EQ(after[backup], plainOf(k));
+                    } else {
+                        EXPECT_EQ(after[name], plainOf(k)) << "untouched";
+                        EXPECT_FALSE(after.contains(backup));
+                    }
+                    after.erase(name);
+                    after.erase(backup);
                 }
-                after.erase(name);
-                after.erase(backup);
+                for (const auto& [name, bytes] : after) {
+                    EXPECT_TRUE(signal == SIGKILL && name.starts_with(".orbel-") && name.ends_with(".tmp"))
+                        << "left behind: " << name;
+                }
+                if (signal != SIGKILL) continue;
+                EXPECT_EQ(Encipher(files), "done");
+                for (const auto& entry : fs::directory_iterator(temp.Path()))
+                    EXPECT_FALSE(entry.path().filename().string().starts_with(".orbel-")) << entry.path();
             }
-            for (const auto& [name, bytes] : after) {
-                EXPECT_TRUE(signal == SIGKILL && name.starts_with(".orbel-") && name.ends_with(".tmp"))
-                    << "left behind: " << name;
-            }
-            if (signal != SIGKILL) continue;
-            EXPECT_EQ(Encipher(files), "done");
-            for (const auto& entry : fs::directory_iterator(temp.Path()))
-                EXPECT_FALSE(entry.path().filename().string().starts_with(".orbel-")) << entry.path();
         }
     }
 }

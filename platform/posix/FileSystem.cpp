@@ -9,11 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "platform/Signals.h"
 
@@ -273,6 +275,40 @@ TReplaceResult TTemporaryFile::ReplaceAt(std::intptr_t folder, const fs::path& t
     ::close(fd);
     handle_ = -1;
     return TReplaceResult::Replaced;
+}
+
+TRemovedData::~TRemovedData() {
+    Free();
+}
+
+TRemovedData& TRemovedData::operator=(TRemovedData&& other) noexcept {
+    if (this != &other) {
+        Free();
+        handles_ = std::exchange(other.handles_, kNone);
+    }
+    return *this;
+}
+
+void TRemovedData::Free() noexcept {
+    for (std::intptr_t& handle : handles_)
+        if (handle >= 0) ::close(static_cast<int>(std::exchange(handle, -1)));
+}
+
+bool TRemovedData::RemoveName(const fs::path& path) noexcept {
+    // Opened first, so that removing the name only takes it from its
+    // folder; the data go with the last handle. Nothing is held of a link,
+    // or of what cannot be opened for reading: it is freed with its name.
+    const int handle = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    std::error_code ec;
+    const bool removed = fs::remove(path, ec);
+    if (handle < 0) return removed;
+    std::intptr_t* const free = std::find(handles_.begin(), handles_.end(), std::intptr_t{-1});
+    if (removed && free != handles_.end()) {
+        *free = handle;
+    } else {
+        ::close(handle);
+    }
+    return removed;
 }
 
 TFolderLocks::~TFolderLocks() {

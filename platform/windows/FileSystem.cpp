@@ -16,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Signals.h"
@@ -353,6 +354,30 @@ TReplaceResult TTemporaryFile::ReplaceAt(std::intptr_t /*folder*/, const fs::pat
 
 // handles_ holds two handles per folder: the folder, to tell it again under
 // another name, and its lock.
+TRemovedData::~TRemovedData() {
+    Free();
+}
+
+TRemovedData& TRemovedData::operator=(TRemovedData&& other) noexcept {
+    if (this != &other) {
+        Free();
+        handles_ = std::exchange(other.handles_, kNone);
+    }
+    return *this;
+}
+
+void TRemovedData::Free() noexcept {
+    for (std::intptr_t& handle : handles_)
+        if (handle >= 0) ::CloseHandle(reinterpret_cast<HANDLE>(std::exchange(handle, -1)));
+}
+
+// Windows frees a file's data with its last name, so nothing is held.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): POSIX's holds what the name leaves
+bool TRemovedData::RemoveName(const fs::path& path) noexcept {
+    std::error_code ec;
+    return fs::remove(path, ec);
+}
+
 TFolderLocks::~TFolderLocks() {
     for (const std::intptr_t handle : handles_) ::CloseHandle(AsHandle(handle));
 }
