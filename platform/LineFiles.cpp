@@ -29,12 +29,10 @@ bool TLineReader::Fill() {
     return !block_.empty();
 }
 
-bool TLineReader::Next(TAnsiText& line) {
-    line.clear();
-    return NextInPieces([&](TAnsiView piece) { line += piece; });
-}
-
-bool TLineReader::NextInPieces(const std::function<void(TAnsiView)>& take) {
+// Both forms in one: Next's piece goes straight into its line, without a
+// call through std::function for each.
+template <class Take>
+bool TLineReader::ReadLine(Take&& take) {
     lastBreak_ = TLineBreak::End;
     std::uintmax_t length = 0;
     while (!ended_) {
@@ -65,6 +63,15 @@ bool TLineReader::NextInPieces(const std::function<void(TAnsiView)>& take) {
         return true;
     }
     return length != 0;
+}
+
+bool TLineReader::Next(TAnsiText& line) {
+    line.clear();
+    return ReadLine([&line](TAnsiView piece) { line += piece; });
+}
+
+bool TLineReader::NextInPieces(const std::function<void(TAnsiView)>& take) {
+    return ReadLine(take);
 }
 
 TLineText LoadLines(const std::filesystem::path& path) {
