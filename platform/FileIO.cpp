@@ -195,8 +195,15 @@ void TAtomicFile::Write(std::string_view bytes) {
     }
 }
 
+// A line and its break that fit the block go in with one check, as most
+// lines do; the others as two writes.
 void TAtomicFile::WriteLine(TAnsiView line) {
-    Write(line.Bytes());
+    const std::string_view bytes = line.Bytes();
+    if (block_.capacity() >= kWriteBlock && block_.size() + bytes.size() + 2 <= kWriteBlock) {
+        block_.append(bytes).append("\r\n", 2);
+        return;
+    }
+    Write(bytes);
     Write("\r\n");
 }
 
