@@ -39,7 +39,6 @@ struct TCodeTables {
     // compared by.
     std::array<char16_t, 256> singleFolded{};
     std::vector<char16_t> doubleFolded;
-    std::vector<TKind> doubleKind;
     // By a byte * 256 + the byte after it (0 at the end): the kind of the
     // character the byte starts, with kTwoBytes set when it takes both.
     std::vector<uint8_t> step;
@@ -66,11 +65,12 @@ TKind KindOf(char16_t unit, std::string_view bytes, std::string& encoded) {
 
 constexpr uint8_t kTwoBytes = 0x80;
 
-void MakeStepTable(TCodeTables& t) {
+// From the kind of every double code (Lone where the pair is no code).
+void MakeStepTable(TCodeTables& t, const std::vector<TKind>& doubleKind) {
     t.step.resize(0x10000);
     for (unsigned b = 0; b < 256; ++b) {
         for (unsigned next = 0; next < 256; ++next) {
-            const TKind pair = t.doubleKind[DoubleCode(b, next)];
+            const TKind pair = doubleKind[DoubleCode(b, next)];
             if (t.single[b] != TKind::Lead)
                 t.step[DoubleCode(b, next)] = static_cast<uint8_t>(t.single[b]);
             else if (pair == TKind::Lone)
@@ -84,7 +84,8 @@ void MakeStepTable(TCodeTables& t) {
 TCodeTables MakeCodeTables() {
     TCodeTables t;
     t.doubleFolded.assign(0x10000, 0);
-    t.doubleKind.assign(0x10000, TKind::Lone);
+    // Only the step table keeps what it says.
+    std::vector<TKind> doubleKind(0x10000, TKind::Lone);
     std::string encoded;
     for (unsigned b = 0; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
@@ -99,11 +100,11 @@ TCodeTables MakeCodeTables() {
             if (unit.size() != 1) continue;  // not a code: the lead byte stands alone
             const uint16_t code = DoubleCode(b, trail);
             t.doubleFolded[code] = FoldTable(unit[0]);
-            t.doubleKind[code] = KindOf(unit[0], pair, encoded);
-            if (t.doubleKind[code] == TKind::Recode) t.recoded[code] = encoded;
+            doubleKind[code] = KindOf(unit[0], pair, encoded);
+            if (doubleKind[code] == TKind::Recode) t.recoded[code] = encoded;
         }
     }
-    MakeStepTable(t);
+    MakeStepTable(t, doubleKind);
     t.wideQuestionMark = CodeOf(u'？');
     t.wideOpenParen = CodeOf(u'（');
     t.wideCloseParen = CodeOf(u'）');
