@@ -438,7 +438,11 @@ struct TPatternWork {
 size_t CharacterHolding(const TCodeTables& t, std::string_view text, size_t from, size_t found) {
     size_t start = found;
     while (start > from && t.single[static_cast<unsigned char>(text[start - 1])] == TKind::Lead) --start;
-    for (size_t length = 0; (length = CharLength(t, text, start)) <= found - start;) start += length;
+    while (start < found) {
+        const size_t length = CharLength(t, text, start);
+        if (length > found - start) break;
+        start += length;
+    }
     return start;
 }
 
@@ -547,7 +551,11 @@ void TLineConverter::ConvertLine(TAnsiView text, TConvertedLine& result) {
         ConvertText(line, TWildcards::Keep, out, scan);
     }
     result.line = TAnsiText::FromBytes(std::move(out));
-    result.warnings = TAnsiText::FromBytes(Warnings(scan));
+    // Most lines have no note: their result's notes are only emptied.
+    if (scan.notices == 0 && scan.braceBalance == 0)
+        result.warnings.clear();
+    else
+        result.warnings = TAnsiText::FromBytes(Warnings(scan));
 }
 
 }  // namespace orbel
