@@ -226,11 +226,12 @@ struct TTagScan {
     unsigned notices = 0;  // bit k: notice k applies
 };
 
-// At a brace: the notices that start here, then the tag that starts here
-// replaced. The tags all start with a brace and differ in what follows, so
-// at most one starts at a brace and none can start inside a replacement or
-// span one: replacing them all in one pass equals replacing each in turn.
-size_t ReplaceTagAt(std::string_view line, size_t i, size_t length, std::string& out, TTagScan& scan) {
+// At a brace: the notices that start here, noted, then the tag that starts
+// here, if any, and where it ends. The tags all start with a brace and
+// differ in what follows, so at most one starts at a brace and none can
+// start inside a replacement or span one: replacing them all in one pass
+// equals replacing each in turn.
+const TBracePattern* TagAt(std::string_view line, size_t i, size_t length, unsigned& notices, size_t& end) {
     const TCodeTables& t = Tables();
     const TBracePatterns& patterns = BracePatterns();
     const size_t after = i + length;
@@ -243,16 +244,13 @@ size_t ReplaceTagAt(std::string_view line, size_t i, size_t length, std::string&
         const TBracePattern& pattern = patterns.list[k];
         if (!StartsWithFolded(t, line, after, pattern.foldedRest, matched)) continue;
         if (k < kNoticeCount) {
-            scan.notices |= 1u << k;
+            notices |= 1u << k;
             continue;
         }
-        out += pattern.replacement;
-        scan.braceBalance += pattern.braceBalance;
-        return after + matched;
+        end = after + matched;
+        return &pattern;
     }
-    if (line[i] == '{') ++scan.braceBalance;  // the full-width brace is not counted
-    out.append(line, i, length);
-    return after;
+    return nullptr;
 }
 
 std::string_view Recoded(std::string_view character) {
@@ -474,11 +472,18 @@ void ConvertTextWith(std::string_view text, TWildcards wildcards, std::string& o
             i += length;
             continue;
         }
+        size_t end = i + length;
+        const TBracePattern* tag = nullptr;
+        if (kind == TKind::OpenBrace && (tag = TagAt(text, i, length, scan.notices, end)) == nullptr) {
+            braceBalance += bytes[i] == '{';  // the full-width brace is not counted
+            i = end;
+            continue;  // the brace stays in the run that is copied as it stands
+        }
         out.append(bytes + copied, i - copied);
-        if (kind == TKind::OpenBrace) {
-            scan.braceBalance = braceBalance;
-            i = ReplaceTagAt(text, i, length, out, scan);
-            braceBalance = scan.braceBalance;
+        if (tag != nullptr) {
+            out += tag->replacement;
+            braceBalance += tag->braceBalance;
+            i = end;
         } else if (kind == TKind::Wildcard) {
             i = ReplaceWildcardAt(text, i, length, out);
         } else {
@@ -512,10 +517,12 @@ bool ConvertRecordLine(std::string_view line, std::array<std::string, 3>& fields
         out += k + 1 < count ? "\",\"" : "\"";
     }
     // The notices look at the whole line, also past a NUL that ends the fields.
-    TTagScan rest;
-    std::string dropped;
-    ConvertText(line.substr(end), TWildcards::Keep, dropped, rest);
-    scan.notices |= rest.notices;
+    if (end < line.size()) {
+        TTagScan rest;
+        std::string dropped;
+        ConvertText(line.substr(end), TWildcards::Keep, dropped, rest);
+        scan.notices |= rest.notices;
+    }
     return true;
 }
 
