@@ -264,40 +264,51 @@ void SkipBlanks(std::string_view line, size_t& i) {
 
 // The bytes of the quotation mark, the comma, the blanks and NUL are never
 // part of a double-byte code, so the fields split on the bytes alone.
-void ReadQuotedField(std::string_view line, size_t& i, std::string& field) {
-    for (++i; i < line.size();) {
+// A quoted field from its opening mark at line[i]: a stretch of the line,
+// or, when it holds a doubled mark, the copy `unescaped` made of it with
+// each doubled mark one.
+std::string_view ReadQuotedField(std::string_view line, size_t& i, std::string& unescaped) {
+    const size_t start = i + 1;
+    size_t end = start;
+    bool copied = false;
+    for (i = start; i < line.size();) {
         const size_t mark = std::min(line.find('"', i), line.size());
-        field.append(line, i, mark - i);
-        i = mark;
+        if (copied) unescaped.append(line, i, mark - i);
+        end = i = mark;
         if (i == line.size()) break;
         if (i + 1 < line.size() && line[i + 1] == '"') {
-            field += '"';
+            if (!copied) unescaped.assign(line, start, mark - start);
+            copied = true;
+            unescaped += '"';
             i += 2;
         } else {
             ++i;
             break;
         }
     }
+    return copied ? std::string_view(unescaped) : line.substr(start, end - start);
 }
 
 // The fields of a comma-text line as RecordFields (ConversionRules.h) splits them; the
 // count stops at four, since only records of two or three are rebuilt.
 // `end` is where the fields end: the line's end or a NUL outside quotes.
-size_t SplitRecordFields(std::string_view line, std::array<std::string, 3>& fields, size_t& end) {
+// Each field is a stretch of the line or of its copy in `unescaped`.
+size_t SplitRecordFields(std::string_view line, std::array<std::string_view, 3>& fields,
+                         std::array<std::string, 3>& unescaped, size_t& end) {
     size_t count = 0;
     size_t i = 0;
     SkipBlanks(line, i);
     while (i < line.size() && line[i] != '\0') {
         if (count == fields.size()) return count + 1;
-        std::string& field = fields[count++];
-        field.clear();
+        std::string_view& field = fields[count];
         if (line[i] == '"') {
-            ReadQuotedField(line, i, field);
+            field = ReadQuotedField(line, i, unescaped[count]);
         } else {
             const size_t start = i;
             while (i < line.size() && line[i] != ',' && !IsBlankOrNul(line[i])) ++i;
-            field.assign(line, start, i - start);
+            field = line.substr(start, i - start);
         }
+        ++count;
         SkipBlanks(line, i);
         if (i < line.size() && line[i] == ',') {
             ++i;
@@ -507,9 +518,10 @@ void ConvertText(std::string_view text, TWildcards wildcards, std::string& out, 
 // false for any other line. The fields split on the bytes as they came in:
 // no tag holds a quotation mark, comma, blank or NUL, so replacing the tags
 // first would split them the same, and each field is converted in one pass.
-bool ConvertRecordLine(std::string_view line, std::array<std::string, 3>& fields, std::string& out, TTagScan& scan) {
+bool ConvertRecordLine(std::string_view line, std::array<std::string, 3>& unescaped, std::string& out, TTagScan& scan) {
     size_t end = line.size();
-    const size_t count = SplitRecordFields(line, fields, end);
+    std::array<std::string_view, 3> fields;
+    const size_t count = SplitRecordFields(line, fields, unescaped, end);
     if (count != 2 && count != 3) return false;
     out.assign(1, '"');
     for (size_t k = 0; k < count; ++k) {
@@ -552,7 +564,7 @@ void TLineConverter::ConvertLine(TAnsiView text, TConvertedLine& result) {
     // Only an empty line or one that starts with a quotation mark can be a
     // record; the tags never change a line's first quotation mark.
     const bool mayBeRecord = line.empty() || line.front() == '"';
-    if (!mayBeRecord || !ConvertRecordLine(line, fields_, out, scan)) {
+    if (!mayBeRecord || !ConvertRecordLine(line, unescaped_, out, scan)) {
         scan = {};
         out.clear();  // keeps its room
         ConvertText(line, TWildcards::Keep, out, scan);
