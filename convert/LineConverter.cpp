@@ -35,16 +35,25 @@ enum class TKind : uint8_t {
 struct TCodeTables {
     std::array<TKind, 256> single{};
     // What a byte standing alone decodes to, folded; and a double code, by
-    // lead * 256 + trail (0 where the pair is no code): what the tags are
-    // compared by.
+    // (lead - 0x80) * 256 + trail (0 where the pair is no code), every lead
+    // byte being 0x81 or more: what the tags are compared by.
     std::array<char16_t, 256> singleFolded{};
     std::vector<char16_t> doubleFolded;
+    static constexpr uint16_t kFirstDoubleCode = 0x8000;
     // By a byte * 256 + the byte after it (0 at the end): the kind of the
     // character the byte starts, with kTwoBytes set when it takes both.
     std::vector<uint8_t> step;
     std::unordered_map<uint16_t, std::string> recoded;  // single byte or double code -> its encoding
     uint16_t wideQuestionMark = 0, wideOpenParen = 0, wideCloseParen = 0, widePlus = 0;
 };
+
+static_assert(
+    [] {
+        for (unsigned b = 0; b < TCodeTables::kFirstDoubleCode >> 8; ++b)
+            if (IsCp932LeadByte(static_cast<unsigned char>(b))) return false;
+        return true;
+    }(),
+    "every double code is kFirstDoubleCode or more");
 
 uint16_t DoubleCode(unsigned char lead, unsigned char trail) {
     return static_cast<uint16_t>(lead << 8 | trail);
@@ -83,7 +92,7 @@ void MakeStepTable(TCodeTables& t, const std::vector<TKind>& doubleKind) {
 
 TCodeTables MakeCodeTables() {
     TCodeTables t;
-    t.doubleFolded.assign(0x10000, 0);
+    t.doubleFolded.assign(0x10000 - TCodeTables::kFirstDoubleCode, 0);
     // Only the step table keeps what it says.
     std::vector<TKind> doubleKind(0x10000, TKind::Lone);
     std::string encoded;
@@ -99,7 +108,7 @@ TCodeTables MakeCodeTables() {
             const std::u16string unit = Cp932ToUnicode(TAnsiView::FromBytes(pair));
             if (unit.size() != 1) continue;  // not a code: the lead byte stands alone
             const uint16_t code = DoubleCode(b, trail);
-            t.doubleFolded[code] = FoldTable(unit[0]);
+            t.doubleFolded[code - TCodeTables::kFirstDoubleCode] = FoldTable(unit[0]);
             doubleKind[code] = KindOf(unit[0], pair, encoded);
             if (doubleKind[code] == TKind::Recode) t.recoded[code] = encoded;
         }
@@ -201,7 +210,8 @@ char16_t FoldedUnitAt(const TCodeTables& t, std::string_view text, size_t i, siz
         return t.singleFolded[c];
     }
     length = CharLength(t, text, i);
-    return length == 2 ? t.doubleFolded[CodeAt(text, i)] : t.singleFolded[static_cast<unsigned char>(text[i])];
+    return length == 2 ? t.doubleFolded[CodeAt(text, i) - TCodeTables::kFirstDoubleCode]
+                       : t.singleFolded[static_cast<unsigned char>(text[i])];
 }
 
 // Whether the folded characters of the text from `i` on begin with
