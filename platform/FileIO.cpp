@@ -168,10 +168,10 @@ void RenameInto(TTemporaryFile& temp, const fs::path& requested, const fs::path&
     ThrowUnlessReplaced(folder ? temp.Replace(*folder, target.filename()) : temp.Replace(target), requested);
 }
 
-// 128 KiB: larger blocks make no fewer bytes to copy, and the write calls
-// of 128 KiB are few against the time they copy in (800 for 100 MB); the
-// block is most of the memory a conversion or a batch holds.
-constexpr size_t kWriteBlock = size_t{1} << 17;
+// 64 KiB: larger blocks make no fewer bytes to copy, and the write calls
+// of 64 KiB are few against the time they copy in (1,600 for 100 MB); the
+// block is much of the memory a conversion or a batch holds.
+constexpr size_t kWriteBlock = size_t{1} << 16;
 
 }  // namespace
 

@@ -21,8 +21,10 @@ TLineReader::~TLineReader() {
     std::fclose(file_);
 }
 
+// 32 KiB a read: the reads are few against the time the lines take, and
+// the block is much of the memory a conversion or a batch holds.
 bool TLineReader::Fill() {
-    block_.resize(size_t{1} << 16);
+    block_.resize(size_t{1} << 15);
     block_.resize(std::fread(block_.data(), 1, block_.size(), file_));
     at_ = 0;
     if (std::ferror(file_)) throw EFOpenError(path_);
