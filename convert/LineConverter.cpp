@@ -1,6 +1,7 @@
 #include "convert/LineConverter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
@@ -34,17 +35,25 @@ enum class TKind : uint8_t {
 struct TCodeTables {
     std::array<TKind, 256> single{};
     // What a byte standing alone decodes to, folded; and a double code, by
-    // lead * 256 + trail (0 where the pair is no code): what the tags are
-    // compared by.
+    // (lead - 0x80) * 256 + trail (0 where the pair is no code), every lead
+    // byte being 0x81 or more: what the tags are compared by.
     std::array<char16_t, 256> singleFolded{};
     std::vector<char16_t> doubleFolded;
-    std::vector<TKind> doubleKind;
+    static constexpr uint16_t kFirstDoubleCode = 0x8000;
     // By a byte * 256 + the byte after it (0 at the end): the kind of the
     // character the byte starts, with kTwoBytes set when it takes both.
     std::vector<uint8_t> step;
     std::unordered_map<uint16_t, std::string> recoded;  // single byte or double code -> its encoding
     uint16_t wideQuestionMark = 0, wideOpenParen = 0, wideCloseParen = 0, widePlus = 0;
 };
+
+static_assert(
+    [] {
+        for (unsigned b = 0; b < TCodeTables::kFirstDoubleCode >> 8; ++b)
+            if (IsCp932LeadByte(static_cast<unsigned char>(b))) return false;
+        return true;
+    }(),
+    "every double code is kFirstDoubleCode or more");
 
 uint16_t DoubleCode(unsigned char lead, unsigned char trail) {
     return static_cast<uint16_t>(lead << 8 | trail);
@@ -65,11 +74,12 @@ TKind KindOf(char16_t unit, std::string_view bytes, std::string& encoded) {
 
 constexpr uint8_t kTwoBytes = 0x80;
 
-void MakeStepTable(TCodeTables& t) {
+// From the kind of every double code (Lone where the pair is no code).
+void MakeStepTable(TCodeTables& t, const std::vector<TKind>& doubleKind) {
     t.step.resize(0x10000);
     for (unsigned b = 0; b < 256; ++b) {
         for (unsigned next = 0; next < 256; ++next) {
-            const TKind pair = t.doubleKind[DoubleCode(b, next)];
+            const TKind pair = doubleKind[DoubleCode(b, next)];
             if (t.single[b] != TKind::Lead)
                 t.step[DoubleCode(b, next)] = static_cast<uint8_t>(t.single[b]);
             else if (pair == TKind::Lone)
@@ -82,8 +92,9 @@ void MakeStepTable(TCodeTables& t) {
 
 TCodeTables MakeCodeTables() {
     TCodeTables t;
-    t.doubleFolded.assign(0x10000, 0);
-    t.doubleKind.assign(0x10000, TKind::Lone);
+    t.doubleFolded.assign(0x10000 - TCodeTables::kFirstDoubleCode, 0);
+    // Only the step table keeps what it says.
+    std::vector<TKind> doubleKind(0x10000, TKind::Lone);
     std::string encoded;
     for (unsigned b = 0; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
@@ -97,12 +108,12 @@ TCodeTables MakeCodeTables() {
             const std::u16string unit = Cp932ToUnicode(TAnsiView::FromBytes(pair));
             if (unit.size() != 1) continue;  // not a code: the lead byte stands alone
             const uint16_t code = DoubleCode(b, trail);
-            t.doubleFolded[code] = FoldTable(unit[0]);
-            t.doubleKind[code] = KindOf(unit[0], pair, encoded);
-            if (t.doubleKind[code] == TKind::Recode) t.recoded[code] = encoded;
+            t.doubleFolded[code - TCodeTables::kFirstDoubleCode] = FoldTable(unit[0]);
+            doubleKind[code] = KindOf(unit[0], pair, encoded);
+            if (doubleKind[code] == TKind::Recode) t.recoded[code] = encoded;
         }
     }
-    MakeStepTable(t);
+    MakeStepTable(t, doubleKind);
     t.wideQuestionMark = CodeOf(u'？');
     t.wideOpenParen = CodeOf(u'（');
     t.wideCloseParen = CodeOf(u'）');
@@ -115,29 +126,59 @@ const TCodeTables& Tables() {
     return tables;
 }
 
-// A tag replacement ready for bytes: the folded pattern to compare, the
-// encoded replacement and what it adds to the brace balance.
-struct TByteTag {
-    std::u16string foldedPattern;
-    std::string replacement;
-    long braceBalance;
-};
-
 long BraceBalanceOfAscii(std::string_view text) {
     return static_cast<long>(std::ranges::count(text, '{')) - static_cast<long>(std::ranges::count(text, '}'));
 }
 
-const std::vector<TByteTag>& ByteTags() {
-    static const std::vector<TByteTag> tags = [] {
-        std::vector<TByteTag> made;
-        for (const auto& [pattern, replacement] : kTagReplacements) {
-            std::string encoded(UnicodeToCp932(replacement).Bytes());
-            const long balance = BraceBalanceOfAscii(encoded);
-            made.push_back({Fold(pattern), std::move(encoded), balance});
-        }
-        return made;
-    }();
-    return tags;
+// A pattern that a brace may start, ready for bytes: its folded characters
+// after the brace and, for a tag, the encoded replacement and what it adds
+// to the brace balance.
+struct TBracePattern {
+    std::u16string foldedRest;
+    std::string replacement;
+    long braceBalance = 0;
+};
+
+constexpr size_t kNoticeCount = std::size(kNotices);
+static_assert(kNoticeCount + std::size(kTagReplacements) <= 16, "each pattern has a bit of a 16-bit set");
+
+// The patterns of the list whose folded characters after the brace begin
+// with `second`: bit k for list[k].
+unsigned PatternsStartedBy(const std::vector<TBracePattern>& list, char16_t second) {
+    unsigned set = 0;
+    for (size_t k = 0; k < list.size(); ++k)
+        if (list[k].foldedRest.front() == second) set |= 1u << k;
+    return set;
+}
+
+// The notices, then the tags, in one list, and for each ASCII character
+// the set of those it starts after a brace: most characters start none,
+// and most tags begin with an ASCII character.
+struct TBracePatterns {
+    std::vector<TBracePattern> list;
+    std::array<uint16_t, 0x80> byAsciiSecond{};
+
+    unsigned StartedBy(char16_t second) const {
+        return second < byAsciiSecond.size() ? byAsciiSecond[second] : PatternsStartedBy(list, second);
+    }
+};
+
+TBracePatterns MakeBracePatterns() {
+    TBracePatterns made;
+    for (const TNotice& notice : kNotices) made.list.push_back({std::u16string(notice.foldedPattern.substr(1)), {}, 0});
+    for (const auto& [pattern, replacement] : kTagReplacements) {
+        std::string encoded(UnicodeToCp932(replacement).Bytes());
+        const long balance = BraceBalanceOfAscii(encoded);
+        made.list.push_back({Fold(pattern).substr(1), std::move(encoded), balance});
+    }
+    for (size_t c = 0; c < made.byAsciiSecond.size(); ++c)
+        made.byAsciiSecond[c] = static_cast<uint16_t>(PatternsStartedBy(made.list, static_cast<char16_t>(c)));
+    return made;
+}
+
+const TBracePatterns& BracePatterns() {
+    static const TBracePatterns patterns = MakeBracePatterns();
+    return patterns;
 }
 
 const std::vector<std::string>& EncodedNotes() {
@@ -169,90 +210,57 @@ char16_t FoldedUnitAt(const TCodeTables& t, std::string_view text, size_t i, siz
         return t.singleFolded[c];
     }
     length = CharLength(t, text, i);
-    return length == 2 ? t.doubleFolded[CodeAt(text, i)] : t.singleFolded[static_cast<unsigned char>(text[i])];
+    return length == 2 ? t.doubleFolded[CodeAt(text, i) - TCodeTables::kFirstDoubleCode]
+                       : t.singleFolded[static_cast<unsigned char>(text[i])];
 }
 
-constexpr size_t LongestPattern() {
-    size_t longest = 0;
-    for (const TNotice& notice : kNotices) longest = std::max(longest, notice.foldedPattern.size());
-    for (const TReplacement& tag : kTagReplacements) longest = std::max(longest, tag.pattern.size());
-    return longest;
+// Whether the folded characters of the text from `i` on begin with
+// `folded`; if so, `length` is the byte length of those characters. Most
+// of a tag is ASCII, which one look-up folds.
+bool StartsWithFolded(const TCodeTables& t, std::string_view text, size_t i, std::u16string_view folded,
+                      size_t& length) {
+    size_t at = i;
+    for (const char16_t unit : folded) {
+        if (at == text.size()) return false;
+        size_t step = 1;
+        const auto c = static_cast<unsigned char>(text[at]);
+        if ((c < 0x80 ? t.singleFolded[c] : FoldedUnitAt(t, text, at, step)) != unit) return false;
+        at += step;
+    }
+    length = at - i;
+    return true;
 }
-
-constexpr size_t kLongestPattern = LongestPattern();
-
-// The folded characters from a brace on, decoded as the comparisons ask
-// for them and at most as many as the longest pattern: most braces open a
-// tag that no pattern names, which the second character already shows.
-class TFoldedPrefix {
-public:
-    TFoldedPrefix(std::string_view text, size_t i) : text_(text), start_(i), next_(i) {}
-
-    // Whether the prefix begins with `folded`; if so, `length` is the byte
-    // length of the characters it takes.
-    bool StartsWith(std::u16string_view folded, size_t& length) {
-        for (size_t k = 0; k < folded.size(); ++k)
-            if (Unit(k) != folded[k]) return false;
-        length = ends_[folded.size() - 1];
-        return true;
-    }
-
-    // The folded character k places on; 0, which no pattern holds, past
-    // the text's end or the longest pattern.
-    char16_t Unit(size_t k) {
-        while (count_ <= k && DecodeNext()) {
-        }
-        return k < count_ ? units_[k] : u'\0';
-    }
-
-private:
-    bool DecodeNext() {
-        if (count_ == kLongestPattern || next_ == text_.size()) return false;
-        size_t step = 0;
-        units_[count_] = FoldedUnitAt(*tables_, text_, next_, step);
-        next_ += step;
-        ends_[count_++] = next_ - start_;
-        return true;
-    }
-
-    const TCodeTables* tables_ = &Tables();
-    std::string_view text_;
-    size_t start_;
-    size_t next_;
-    std::array<char16_t, kLongestPattern> units_{};
-    std::array<size_t, kLongestPattern> ends_{};
-    size_t count_ = 0;
-};
 
 struct TTagScan {
     long braceBalance = 0;
     unsigned notices = 0;  // bit k: notice k applies
 };
 
-// At a brace: the notices that start here, then the tag that starts here
-// replaced. The tags all start with a brace and differ in what follows, so
-// at most one starts at a brace and none can start inside a replacement or
-// span one: replacing them all in one pass equals replacing each in turn.
-size_t ReplaceTagAt(std::string_view line, size_t i, size_t length, std::string& out, TTagScan& scan) {
-    TFoldedPrefix prefix(line, i);
+// At a brace: the notices that start here, noted, then the tag that starts
+// here, if any, and where it ends. The tags all start with a brace and
+// differ in what follows, so at most one starts at a brace and none can
+// start inside a replacement or span one: replacing them all in one pass
+// equals replacing each in turn.
+const TBracePattern* TagAt(std::string_view line, size_t i, size_t length, unsigned& notices, size_t& end) {
+    const TCodeTables& t = Tables();
+    const TBracePatterns& patterns = BracePatterns();
+    const size_t after = i + length;
+    size_t secondLength = 0;
     // The character after the brace tells most patterns apart: only those
-    // it starts are compared further.
-    const char16_t second = prefix.Unit(1);
-    size_t matched = 0;
-    for (size_t k = 0; k < std::size(kNotices); ++k) {
-        const std::u16string_view folded = kNotices[k].foldedPattern;
-        if (folded[1] == second && prefix.StartsWith(folded, matched)) scan.notices |= 1u << k;
-    }
-    for (const TByteTag& tag : ByteTags()) {
-        if (tag.foldedPattern[1] == second && prefix.StartsWith(tag.foldedPattern, matched)) {
-            out += tag.replacement;
-            scan.braceBalance += tag.braceBalance;
-            return i + matched;
+    // it starts are compared, in list order.
+    unsigned left = after < line.size() ? patterns.StartedBy(FoldedUnitAt(t, line, after, secondLength)) : 0;
+    for (size_t matched = 0; left != 0; left &= left - 1) {
+        const auto k = static_cast<size_t>(std::countr_zero(left));
+        const TBracePattern& pattern = patterns.list[k];
+        if (!StartsWithFolded(t, line, after, pattern.foldedRest, matched)) continue;
+        if (k < kNoticeCount) {
+            notices |= 1u << k;
+            continue;
         }
+        end = after + matched;
+        return &pattern;
     }
-    if (line[i] == '{') ++scan.braceBalance;  // the full-width brace is not counted
-    out.append(line, i, length);
-    return i + length;
+    return nullptr;
 }
 
 std::string_view Recoded(std::string_view character) {
@@ -266,40 +274,51 @@ void SkipBlanks(std::string_view line, size_t& i) {
 
 // The bytes of the quotation mark, the comma, the blanks and NUL are never
 // part of a double-byte code, so the fields split on the bytes alone.
-void ReadQuotedField(std::string_view line, size_t& i, std::string& field) {
-    for (++i; i < line.size();) {
+// A quoted field from its opening mark at line[i]: a stretch of the line,
+// or, when it holds a doubled mark, the copy `unescaped` made of it with
+// each doubled mark one.
+std::string_view ReadQuotedField(std::string_view line, size_t& i, std::string& unescaped) {
+    const size_t start = i + 1;
+    size_t end = start;
+    bool copied = false;
+    for (i = start; i < line.size();) {
         const size_t mark = std::min(line.find('"', i), line.size());
-        field.append(line, i, mark - i);
-        i = mark;
+        if (copied) unescaped.append(line, i, mark - i);
+        end = i = mark;
         if (i == line.size()) break;
         if (i + 1 < line.size() && line[i + 1] == '"') {
-            field += '"';
+            if (!copied) unescaped.assign(line, start, mark - start);
+            copied = true;
+            unescaped += '"';
             i += 2;
         } else {
             ++i;
             break;
         }
     }
+    return copied ? std::string_view(unescaped) : line.substr(start, end - start);
 }
 
 // The fields of a comma-text line as RecordFields (ConversionRules.h) splits them; the
 // count stops at four, since only records of two or three are rebuilt.
 // `end` is where the fields end: the line's end or a NUL outside quotes.
-size_t SplitRecordFields(std::string_view line, std::array<std::string, 3>& fields, size_t& end) {
+// Each field is a stretch of the line or of its copy in `unescaped`.
+size_t SplitRecordFields(std::string_view line, std::array<std::string_view, 3>& fields,
+                         std::array<std::string, 3>& unescaped, size_t& end) {
     size_t count = 0;
     size_t i = 0;
     SkipBlanks(line, i);
     while (i < line.size() && line[i] != '\0') {
         if (count == fields.size()) return count + 1;
-        std::string& field = fields[count++];
-        field.clear();
+        std::string_view& field = fields[count];
         if (line[i] == '"') {
-            ReadQuotedField(line, i, field);
+            field = ReadQuotedField(line, i, unescaped[count]);
         } else {
             const size_t start = i;
             while (i < line.size() && line[i] != ',' && !IsBlankOrNul(line[i])) ++i;
-            field.assign(line, start, i - start);
+            field = line.substr(start, i - start);
         }
+        ++count;
         SkipBlanks(line, i);
         if (i < line.size() && line[i] == ',') {
             ++i;
@@ -373,98 +392,119 @@ size_t ReplaceWildcardAt(std::string_view field, size_t i, size_t length, std::s
 // every other text keeps them.
 enum class TWildcards { Keep, Rewrite };
 
-// The bytes a pass must look at one by one: every byte from 0x80 on (lead
-// bytes, half-width katakana, bytes that stand alone) and the ASCII braces.
-// Every other byte is an ASCII character that decodes and encodes as
-// itself and is no mark: the pass copies runs of them as they stand,
-// found 16 bytes at a time (text/ByteSearch.h).
-struct TTagBytes {
-    static constexpr bool Has(unsigned char c) { return c >= 0x80 || c == '{' || c == '}'; }
+// The characters a pass must look at, found 16 bytes at a time
+// (text/ByteSearch.h): the ASCII braces; every character of the rows that
+// hold the table's duplicate codes, which encoding rewrites; and the
+// full-width brace, by its two bytes. Every other character is copied as it
+// stands, which a test holds for every pair of bytes. A byte found may be
+// the second byte of a character: the pass then steps to the character
+// that holds it (CharacterHolding).
+constexpr unsigned char kWideLead = 0x81;  // the lead byte of the full-width marks
+constexpr unsigned char kWideOpenBraceTrail = 0x6F;
+constexpr unsigned char kWideOpenParenTrail = 0x69;
+constexpr unsigned char kWideCloseParenTrail = 0x6A;
+constexpr unsigned char kWidePlusTrail = 0x7B;
+constexpr std::array<unsigned char, 4> kDuplicateRows = {0x87, 0xED, 0xEE, 0xFA};
+
+struct TTagWork {
+    static constexpr bool Has(unsigned char c, unsigned char next) {
+        return c == '{' || c == '}' || std::ranges::find(kDuplicateRows, c) != kDuplicateRows.end() ||
+               (c == kWideLead && next == kWideOpenBraceTrail);
+    }
 #if defined(__SSE2__)
-    // A byte's top bit is what the search reads, so the block itself
-    // marks the bytes from 0x80 on.
-    static byte_search::TBlock Has(byte_search::TBlock block) {
+    static byte_search::TBlock Has(byte_search::TBlock block, byte_search::TBlock next) {
         using byte_search::Equal;
-        return _mm_or_si128(block, _mm_or_si128(Equal(block, '{'), Equal(block, '}')));
+        const auto row = [&block](unsigned char lead) { return Equal(block, static_cast<char>(lead)); };
+        const byte_search::TBlock rows = _mm_or_si128(_mm_or_si128(row(kDuplicateRows[0]), row(kDuplicateRows[1])),
+                                                      _mm_or_si128(row(kDuplicateRows[2]), row(kDuplicateRows[3])));
+        const byte_search::TBlock wideBrace =
+            _mm_and_si128(row(kWideLead), Equal(next, static_cast<char>(kWideOpenBraceTrail)));
+        return _mm_or_si128(_mm_or_si128(Equal(block, '{'), Equal(block, '}')), _mm_or_si128(rows, wideBrace));
     }
 #endif
 };
 
-// In a pattern field, the ASCII wildcards too: \ ? ( ) + * [.
-struct TPatternBytes {
-    static constexpr std::array<bool, 256> kMarks = [] {
-        std::array<bool, 256> marks{};
-        for (unsigned c = 0; c < 256; ++c) marks[c] = TTagBytes::Has(static_cast<unsigned char>(c));
-        for (const char c : std::string_view("\\?()+*[")) marks[static_cast<unsigned char>(c)] = true;
-        return marks;
-    }();
-    static constexpr bool Has(unsigned char c) { return kMarks[c]; }
+// In a pattern field, the wildcards too: \ ? ( ) + * [ and the full-width
+// ( ) +.
+struct TPatternWork {
+    static constexpr bool Has(unsigned char c, unsigned char next) {
+        return TTagWork::Has(c, next) ||
+               std::string_view("\\?()+*[").find(static_cast<char>(c)) != std::string_view::npos ||
+               (c == kWideLead &&
+                (next == kWideOpenParenTrail || next == kWideCloseParenTrail || next == kWidePlusTrail));
+    }
 #if defined(__SSE2__)
-    static byte_search::TBlock Has(byte_search::TBlock block) {
+    static byte_search::TBlock Has(byte_search::TBlock block, byte_search::TBlock next) {
         using byte_search::Equal;
         const byte_search::TBlock marks =
             _mm_or_si128(_mm_or_si128(_mm_or_si128(Equal(block, '\\'), Equal(block, '?')),
                                       _mm_or_si128(Equal(block, '('), Equal(block, ')'))),
                          _mm_or_si128(_mm_or_si128(Equal(block, '+'), Equal(block, '*')), Equal(block, '[')));
-        return _mm_or_si128(TTagBytes::Has(block), marks);
+        const byte_search::TBlock wideTrails =
+            _mm_or_si128(_mm_or_si128(Equal(next, static_cast<char>(kWideOpenParenTrail)),
+                                      Equal(next, static_cast<char>(kWideCloseParenTrail))),
+                         Equal(next, static_cast<char>(kWidePlusTrail)));
+        const byte_search::TBlock wide = _mm_and_si128(Equal(block, static_cast<char>(kWideLead)), wideTrails);
+        return _mm_or_si128(TTagWork::Has(block, next), _mm_or_si128(marks, wide));
     }
 #endif
 };
 
-// A double-byte character that is copied as it stands, as most Japanese
-// text is.
-constexpr uint8_t kPlainPair = static_cast<uint8_t>(TKind::Plain) | kTwoBytes;
-
-// Past the run of such characters from text[i] on: the common case of the
-// pass in a tight loop of its own, one table look-up per character.
-size_t SkipPlainPairs(const uint8_t* step, std::string_view text, size_t i) {
-    const char* const bytes = text.data();
-    while (i + 1 < text.size() && static_cast<unsigned char>(bytes[i]) >= 0x80 &&
-           step[DoubleCode(static_cast<unsigned char>(bytes[i]), static_cast<unsigned char>(bytes[i + 1]))] ==
-               kPlainPair)
-        i += 2;
-    return i;
+// Where the character that holds text[found] starts, `from` being where one
+// starts. A byte that is no lead byte ends a character, whatever it is, so
+// the characters are stepped as decoding steps them only from after the
+// last such byte before `found`: over the lead bytes just before it.
+size_t CharacterHolding(const TCodeTables& t, std::string_view text, size_t from, size_t found) {
+    size_t start = found;
+    while (start > from && t.single[static_cast<unsigned char>(text[start - 1])] == TKind::Lead) --start;
+    while (start < found) {
+        const size_t length = CharLength(t, text, start);
+        if (length > found - start) break;
+        start += length;
+    }
+    return start;
 }
 
 // One pass over the bytes of `text`, character by character as decoding
 // steps, onto `out`: the tags replaced and the notices and braces counted,
 // duplicate codes written in their preferred form as encoding would, and the
-// wildcards as `wildcards` says. Runs of plain characters are copied whole;
-// runs of plain ASCII are skipped by the block search. The pass's state is
-// in locals, so that the loop keeps it in registers.
-template <class Marks>
+// wildcards as `wildcards` says. The characters `Work` does not take are
+// copied in runs as they stand. The pass's state is in locals, so that the
+// loop keeps it in registers.
+template <class Work>
 void ConvertTextWith(std::string_view text, TWildcards wildcards, std::string& out, TTagScan& scan) {
-    const uint8_t* const step = Tables().step.data();
+    const TCodeTables& t = Tables();
+    const uint8_t* const step = t.step.data();
     const char* const bytes = text.data();
     const size_t size = text.size();
     long braceBalance = scan.braceBalance;
     size_t copied = 0;
     size_t i = 0;
-    while (i < size) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (!Marks::Has(c)) {
-            i = byte_search::FindFirst<Marks>(text, i);
-            continue;
-        }
+    byte_search::TPairSearch<Work> search(text);
+    for (size_t found = 0; (found = search.Next(i)) < size;) {
+        i = CharacterHolding(t, text, i, found);
         const unsigned next = i + 1 < size ? static_cast<unsigned char>(bytes[i + 1]) : 0;
-        const uint8_t kindAndLength = step[DoubleCode(c, next)];
+        const uint8_t kindAndLength = step[DoubleCode(static_cast<unsigned char>(bytes[i]), next)];
         const auto kind = static_cast<TKind>(kindAndLength & ~kTwoBytes);
         const size_t length = kindAndLength & kTwoBytes ? 2 : 1;
-        if (kindAndLength == kPlainPair) {
-            i = SkipPlainPairs(step, text, i + 2);
-            continue;
-        }
         if (kind == TKind::Plain || kind == TKind::CloseBrace ||
             (kind == TKind::Wildcard && wildcards == TWildcards::Keep)) {
             braceBalance -= kind == TKind::CloseBrace;
             i += length;
             continue;
         }
+        size_t end = i + length;
+        const TBracePattern* tag = nullptr;
+        if (kind == TKind::OpenBrace && (tag = TagAt(text, i, length, scan.notices, end)) == nullptr) {
+            braceBalance += bytes[i] == '{';  // the full-width brace is not counted
+            i = end;
+            continue;  // the brace stays in the run that is copied as it stands
+        }
         out.append(bytes + copied, i - copied);
-        if (kind == TKind::OpenBrace) {
-            scan.braceBalance = braceBalance;
-            i = ReplaceTagAt(text, i, length, out, scan);
-            braceBalance = scan.braceBalance;
+        if (tag != nullptr) {
+            out += tag->replacement;
+            braceBalance += tag->braceBalance;
+            i = end;
         } else if (kind == TKind::Wildcard) {
             i = ReplaceWildcardAt(text, i, length, out);
         } else {
@@ -479,18 +519,19 @@ void ConvertTextWith(std::string_view text, TWildcards wildcards, std::string& o
 
 void ConvertText(std::string_view text, TWildcards wildcards, std::string& out, TTagScan& scan) {
     if (wildcards == TWildcards::Keep)
-        ConvertTextWith<TTagBytes>(text, wildcards, out, scan);
+        ConvertTextWith<TTagWork>(text, wildcards, out, scan);
     else
-        ConvertTextWith<TPatternBytes>(text, wildcards, out, scan);
+        ConvertTextWith<TPatternWork>(text, wildcards, out, scan);
 }
 
 // A record of two or three fields rebuilt with its pattern fields converted;
 // false for any other line. The fields split on the bytes as they came in:
 // no tag holds a quotation mark, comma, blank or NUL, so replacing the tags
 // first would split them the same, and each field is converted in one pass.
-bool ConvertRecordLine(std::string_view line, std::array<std::string, 3>& fields, std::string& out, TTagScan& scan) {
+bool ConvertRecordLine(std::string_view line, std::array<std::string, 3>& unescaped, std::string& out, TTagScan& scan) {
     size_t end = line.size();
-    const size_t count = SplitRecordFields(line, fields, end);
+    std::array<std::string_view, 3> fields;
+    const size_t count = SplitRecordFields(line, fields, unescaped, end);
     if (count != 2 && count != 3) return false;
     out.assign(1, '"');
     for (size_t k = 0; k < count; ++k) {
@@ -498,10 +539,12 @@ bool ConvertRecordLine(std::string_view line, std::array<std::string, 3>& fields
         out += k + 1 < count ? "\",\"" : "\"";
     }
     // The notices look at the whole line, also past a NUL that ends the fields.
-    TTagScan rest;
-    std::string dropped;
-    ConvertText(line.substr(end), TWildcards::Keep, dropped, rest);
-    scan.notices |= rest.notices;
+    if (end < line.size()) {
+        TTagScan rest;
+        std::string dropped;
+        ConvertText(line.substr(end), TWildcards::Keep, dropped, rest);
+        scan.notices |= rest.notices;
+    }
     return true;
 }
 
@@ -531,13 +574,17 @@ void TLineConverter::ConvertLine(TAnsiView text, TConvertedLine& result) {
     // Only an empty line or one that starts with a quotation mark can be a
     // record; the tags never change a line's first quotation mark.
     const bool mayBeRecord = line.empty() || line.front() == '"';
-    if (!mayBeRecord || !ConvertRecordLine(line, fields_, out, scan)) {
+    if (!mayBeRecord || !ConvertRecordLine(line, unescaped_, out, scan)) {
         scan = {};
         out.clear();  // keeps its room
         ConvertText(line, TWildcards::Keep, out, scan);
     }
     result.line = TAnsiText::FromBytes(std::move(out));
-    result.warnings = TAnsiText::FromBytes(Warnings(scan));
+    // Most lines have no note: their result's notes are only emptied.
+    if (scan.notices == 0 && scan.braceBalance == 0)
+        result.warnings.clear();
+    else
+        result.warnings = TAnsiText::FromBytes(Warnings(scan));
 }
 
 }  // namespace orbel

@@ -31,7 +31,9 @@ public:
     void ConvertLine(TAnsiView text, TConvertedLine& result);
 
 private:
-    std::array<std::string, 3> fields_;  // the fields of a record, unquoted, kept for their memory
+    // The copies of a record's quoted fields that hold a doubled mark, kept
+    // for their memory; other fields are read where they stand in the line.
+    std::array<std::string, 3> unescaped_;
 };
 
 }  // namespace orbel

@@ -3,6 +3,9 @@
 namespace orbel {
 
 void TLogBuffer::Add(const std::string& entry) {
+    // Sized once for a piece and most entries after it, rather than grown
+    // by doubling to twice the piece.
+    if (entries_.capacity() < kPieceSize) entries_.reserve(kPieceSize + kPieceSize / 16);
     if (gathered_) entries_ += "\r\n";
     entries_ += entry;
     gathered_ = true;

@@ -170,7 +170,10 @@ void RenameInto(TTemporaryFile& temp, const fs::path& requested, const fs::path&
     ThrowUnlessReplaced(folder ? temp.Replace(*folder, target.filename()) : temp.Replace(target), requested);
 }
 
-constexpr size_t kWriteBlock = size_t{1} << 20;
+// 64 KiB: larger blocks make no fewer bytes to copy, and the write calls
+// of 64 KiB are few against the time they copy in (1,600 for 100 MB); the
+// block is much of the memory a conversion or a batch holds.
+constexpr size_t kWriteBlock = size_t{1} << 16;
 
 }  // namespace
 
@@ -193,8 +196,15 @@ void TAtomicFile::Write(std::string_view bytes) {
     std::memcpy(Extend(bytes.size()), bytes.data(), bytes.size());
 }
 
+// A line and its break that fit the block go in with one check, as most
+// lines do; the others as two writes.
 void TAtomicFile::WriteLine(TAnsiView line) {
-    Write(line.Bytes());
+    const std::string_view bytes = line.Bytes();
+    if (block_.capacity() >= kWriteBlock && block_.size() + bytes.size() + 2 <= kWriteBlock) {
+        block_.append(bytes).append("\r\n", 2);
+        return;
+    }
+    Write(bytes);
     Write("\r\n");
 }
 

@@ -21,20 +21,20 @@ TLineReader::~TLineReader() {
     std::fclose(file_);
 }
 
+// 32 KiB a read: the reads are few against the time the lines take, and
+// the block is much of the memory a conversion or a batch holds.
 bool TLineReader::Fill() {
-    block_.resize(size_t{1} << 16);
+    block_.resize(size_t{1} << 15);
     block_.resize(std::fread(block_.data(), 1, block_.size(), file_));
     at_ = 0;
     if (std::ferror(file_)) throw EFOpenError(path_);
     return !block_.empty();
 }
 
-bool TLineReader::Next(TAnsiText& line) {
-    line.clear();
-    return NextInPieces([&](TAnsiView piece) { line += piece; });
-}
-
-bool TLineReader::NextInPieces(const std::function<void(TAnsiView)>& take) {
+// Both forms in one: Next's piece goes straight into its line, without a
+// call through std::function for each.
+template <class Take>
+bool TLineReader::ReadLine(Take&& take) {
     lastBreak_ = TLineBreak::End;
     std::uintmax_t length = 0;
     while (!ended_) {
@@ -65,6 +65,15 @@ bool TLineReader::NextInPieces(const std::function<void(TAnsiView)>& take) {
         return true;
     }
     return length != 0;
+}
+
+bool TLineReader::Next(TAnsiText& line) {
+    line.clear();
+    return ReadLine([&line](TAnsiView piece) { line += piece; });
+}
+
+bool TLineReader::NextInPieces(const std::function<void(TAnsiView)>& take) {
+    return ReadLine(take);
 }
 
 TLineText LoadLines(const std::filesystem::path& path) {

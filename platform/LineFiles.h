@@ -48,6 +48,8 @@ public:
 
 private:
     bool Fill();
+    template <class Take>
+    bool ReadLine(Take&& take);
 
     std::filesystem::path path_;
     std::uintmax_t limit_;

@@ -141,6 +141,31 @@ TEST(ConvertLine, EqualsReferenceForEveryByteAtEveryPlace) {
     }
 }
 
+// Every pair of bytes, as a character or not: at the line's start, across
+// two blocks of the search, after runs of bytes that may each be a lead
+// byte or a second byte (so that the converter must find where the
+// character that holds a byte it stops at starts), and in a pattern field.
+TEST(ConvertLine, EqualsReferenceForEveryPairOfBytes) {
+    const std::string before[] = {
+        "", std::string(15, 'a'), "\x88\x88\x88", "\x88\x88\x88\x88", "\x85\x88\x85", "\x81\x81\x81\x81\x81"};
+    TLineConverter converter;
+    for (int lead = 0; lead < 256; ++lead) {
+        for (int trail = 0; trail < 256; ++trail) {
+            const std::string pair = {static_cast<char>(lead), static_cast<char>(trail)};
+            for (const std::string& start : before) {
+                const std::string run = start + pair + "a}";
+                for (const std::string& bytes : {run, "\"" + run + "\",\"x\""}) {
+                    const TAnsiView line = TAnsiView::FromBytes(bytes);
+                    const TConvertedLine expected = ConvertLineReference(line);
+                    const TConvertedLine result = converter.ConvertLine(line);
+                    ASSERT_EQ(result.line, expected.line) << testing::PrintToString(bytes);
+                    ASSERT_EQ(result.warnings, expected.warnings) << testing::PrintToString(bytes);
+                }
+            }
+        }
+    }
+}
+
 // Second bytes that have the value of a mark are part of their character.
 TEST(ConvertLine, ReadsSecondBytesAsPartOfTheirCharacter) {
     const std::pair<std::string, std::string> cases[] = {

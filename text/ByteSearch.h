@@ -76,4 +76,57 @@ std::size_t FindFirst(std::string_view text, std::size_t from) {
     return size;
 }
 
+// The bytes that `Bytes` takes together with the byte after it (0 after the
+// text's last byte), for the sets that are byte pairs as well as single
+// bytes, found one after another: Next(from) is the first from `from` on,
+// or the text's size. The block last searched is kept, so that a caller
+// that stops at each byte found and goes on a few bytes further reads no
+// block twice. The last bytes, less than a block with the byte after it,
+// are searched in a copy padded with zeros.
+template <class Bytes>
+class TPairSearch {
+public:
+    explicit TPairSearch(std::string_view text) : text_(text) {}
+
+    std::size_t Next(std::size_t from) {
+        const std::size_t size = text_.size();
+        for (std::size_t i = from; i < size; i = end_) {
+            if (i < start_ || i >= end_) Search(i);
+            const unsigned found = found_ >> (i - start_);
+            if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found));
+        }
+        return size;
+    }
+
+private:
+    // The block from `at` on.
+    void Search(std::size_t at) {
+        const char* const data = text_.data();
+        const std::size_t size = text_.size();
+        start_ = at;
+#if defined(__SSE2__)
+        if (at + kBlockSize < size) {
+            end_ = at + kBlockSize;
+            found_ =
+                static_cast<unsigned>(_mm_movemask_epi8(Bytes::Has(LoadBlock(data + at), LoadBlock(data + at + 1))));
+            return;
+        }
+        char padded[kBlockSize + 1] = {};
+        std::memcpy(padded, data + at, size - at);
+        end_ = size;
+        found_ = static_cast<unsigned>(_mm_movemask_epi8(Bytes::Has(LoadBlock(padded), LoadBlock(padded + 1)))) &
+                 ((1u << (size - at)) - 1);
+#else
+        end_ = at + 1;
+        const unsigned next = at + 1 < size ? static_cast<unsigned char>(data[at + 1]) : 0;
+        found_ = Bytes::Has(static_cast<unsigned char>(data[at]), static_cast<unsigned char>(next)) ? 1 : 0;
+#endif
+    }
+
+    std::string_view text_;
+    std::size_t start_ = 0;
+    std::size_t end_ = 0;  // the block searched is text_[start_, end_)
+    unsigned found_ = 0;   // bit k: the set takes text_[start_ + k]
+};
+
 }  // namespace orbel::byte_search
