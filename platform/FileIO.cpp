@@ -200,8 +200,10 @@ void TAtomicFile::Write(std::string_view bytes) {
 // lines do; the others as two writes.
 void TAtomicFile::WriteLine(TAnsiView line) {
     const std::string_view bytes = line.Bytes();
-    if (block_.capacity() >= kWriteBlock && block_.size() + bytes.size() + 2 <= kWriteBlock) {
-        block_.append(bytes).append("\r\n", 2);
+    if (bytes.size() + 2 <= kWriteBlock) {
+        char* const room = Extend(bytes.size() + 2);
+        std::memcpy(room, bytes.data(), bytes.size());
+        std::memcpy(room + bytes.size(), "\r\n", 2);
         return;
     }
     Write(bytes);
