@@ -203,7 +203,8 @@ void TAtomicFile::WriteLine(TAnsiView line) {
     if (bytes.size() + 2 <= kWriteBlock) {
         char* const room = Extend(bytes.size() + 2);
         std::memcpy(room, bytes.data(), bytes.size());
-        std::memcpy(room + bytes.size(), "\r\n", 2);
+        room[bytes.size()] = '\r';
+        room[bytes.size() + 1] = '\n';
         return;
     }
     Write(bytes);
