@@ -128,11 +128,17 @@ private:
 class TRemovedData {
 public:
     TRemovedData() = default;
-    ~TRemovedData();
+    ~TRemovedData() { Free(); }
     TRemovedData(const TRemovedData&) = delete;
     TRemovedData& operator=(const TRemovedData&) = delete;
     TRemovedData(TRemovedData&& other) noexcept : handles_(std::exchange(other.handles_, kNone)) {}
-    TRemovedData& operator=(TRemovedData&& other) noexcept;
+    TRemovedData& operator=(TRemovedData&& other) noexcept {
+        if (this != &other) {
+            Free();
+            handles_ = std::exchange(other.handles_, kNone);
+        }
+        return *this;
+    }
 
     // Removes the file, or the empty folder, at the name (a link there is
     // removed as a name); true when the name is gone. What it held stays

@@ -277,18 +277,6 @@ TReplaceResult TTemporaryFile::ReplaceAt(std::intptr_t folder, const fs::path& t
     return TReplaceResult::Replaced;
 }
 
-TRemovedData::~TRemovedData() {
-    Free();
-}
-
-TRemovedData& TRemovedData::operator=(TRemovedData&& other) noexcept {
-    if (this != &other) {
-        Free();
-        handles_ = std::exchange(other.handles_, kNone);
-    }
-    return *this;
-}
-
 void TRemovedData::Free() noexcept {
     for (std::intptr_t& handle : handles_)
         if (handle >= 0) ::close(static_cast<int>(std::exchange(handle, -1)));

@@ -352,20 +352,6 @@ TReplaceResult TTemporaryFile::ReplaceAt(std::intptr_t /*folder*/, const fs::pat
     return moved ? TReplaceResult::Replaced : FailureOfRename(error);
 }
 
-// handles_ holds two handles per folder: the folder, to tell it again under
-// another name, and its lock.
-TRemovedData::~TRemovedData() {
-    Free();
-}
-
-TRemovedData& TRemovedData::operator=(TRemovedData&& other) noexcept {
-    if (this != &other) {
-        Free();
-        handles_ = std::exchange(other.handles_, kNone);
-    }
-    return *this;
-}
-
 void TRemovedData::Free() noexcept {
     for (std::intptr_t& handle : handles_)
         if (handle >= 0) ::CloseHandle(reinterpret_cast<HANDLE>(std::exchange(handle, -1)));
@@ -378,6 +364,8 @@ bool TRemovedData::RemoveName(const fs::path& path) noexcept {
     return fs::remove(path, ec);
 }
 
+// handles_ holds two handles per folder: the folder, to tell it again under
+// another name, and its lock.
 TFolderLocks::~TFolderLocks() {
     for (const std::intptr_t handle : handles_) ::CloseHandle(AsHandle(handle));
 }
