@@ -86,6 +86,18 @@ private:
     bool plainRuns_;
 };
 
+// Whether the converter's `result` for the line `bytes` is the reference's
+// `expected`: its line and its notes.
+testing::AssertionResult SameAsReference(const TConvertedLine& result, const TConvertedLine& expected,
+                                         const std::string& bytes) {
+    if (result.line == expected.line && result.warnings == expected.warnings) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "for " << testing::PrintToString(bytes) << ": line "
+                                       << testing::PrintToString(result.line) << " against "
+                                       << testing::PrintToString(expected.line) << ", notes "
+                                       << testing::PrintToString(result.warnings) << " against "
+                                       << testing::PrintToString(expected.warnings);
+}
+
 // The converter and the reference give the same line and notes for each of
 // `rounds` lines of the generator, and so does the converter into one
 // result reused from line to line, as a run converts.
@@ -96,12 +108,9 @@ void ExpectReferenceOn(TRandomLine& lines, int rounds) {
         const std::string bytes = lines.Next();
         const TAnsiView line = TAnsiView::FromBytes(bytes);
         const TConvertedLine expected = ConvertLineReference(line);
-        const TConvertedLine result = converter.ConvertLine(line);
-        ASSERT_EQ(result.line, expected.line) << testing::PrintToString(bytes);
-        ASSERT_EQ(result.warnings, expected.warnings) << testing::PrintToString(bytes);
+        ASSERT_TRUE(SameAsReference(converter.ConvertLine(line), expected, bytes));
         converter.ConvertLine(line, reused);
-        ASSERT_EQ(reused.line, expected.line) << testing::PrintToString(bytes);
-        ASSERT_EQ(reused.warnings, expected.warnings) << testing::PrintToString(bytes);
+        ASSERT_TRUE(SameAsReference(reused, expected, bytes));
     }
 }
 
@@ -131,10 +140,7 @@ TEST(ConvertLine, EqualsReferenceForEveryByteAtEveryPlace) {
                 run.replace(at, 1, std::string(1, static_cast<char>(b)) + std::string(after));
                 for (const std::string& bytes : {run, "\"" + run + "\",\"x\""}) {
                     const TAnsiView line = TAnsiView::FromBytes(bytes);
-                    const TConvertedLine expected = ConvertLineReference(line);
-                    const TConvertedLine result = converter.ConvertLine(line);
-                    ASSERT_EQ(result.line, expected.line) << testing::PrintToString(bytes);
-                    ASSERT_EQ(result.warnings, expected.warnings) << testing::PrintToString(bytes);
+                    ASSERT_TRUE(SameAsReference(converter.ConvertLine(line), ConvertLineReference(line), bytes));
                 }
             }
         }
@@ -156,10 +162,7 @@ TEST(ConvertLine, EqualsReferenceForEveryPairOfBytes) {
                 const std::string run = start + pair + "a}";
                 for (const std::string& bytes : {run, "\"" + run + "\",\"x\""}) {
                     const TAnsiView line = TAnsiView::FromBytes(bytes);
-                    const TConvertedLine expected = ConvertLineReference(line);
-                    const TConvertedLine result = converter.ConvertLine(line);
-                    ASSERT_EQ(result.line, expected.line) << testing::PrintToString(bytes);
-                    ASSERT_EQ(result.warnings, expected.warnings) << testing::PrintToString(bytes);
+                    ASSERT_TRUE(SameAsReference(converter.ConvertLine(line), ConvertLineReference(line), bytes));
                 }
             }
         }
