@@ -211,13 +211,13 @@ void TAtomicFile::WriteLine(TAnsiView line) {
     Write("\r\n");
 }
 
+// The room is always in a block, even for no bytes, so that it may be
+// copied into whatever the size.
 char* TAtomicFile::Extend(size_t size) {
-    if (gathered_ + size > blockSize_) {
-        WriteBlock();
-        if (size > blockSize_) {
-            blockSize_ = std::max(size, kWriteBlock);
-            block_ = std::make_unique_for_overwrite<char[]>(blockSize_);
-        }
+    if (gathered_ + size > blockSize_) WriteBlock();
+    if (!block_ || size > blockSize_) {
+        blockSize_ = std::max(size, kWriteBlock);
+        block_ = std::make_unique_for_overwrite<char[]>(blockSize_);
     }
     char* const room = block_.get() + gathered_;
     gathered_ += size;
